@@ -1,0 +1,39 @@
+// Backtrace lines of the run-time error report.
+#pragma once
+
+#include <cstdint>
+
+#include "console/short_string.h"
+#include "console/text_rec.h"
+
+namespace app {
+
+using CodeAddress = const void*;
+using BackTraceStrHook = console::ShortString (*)(CodeAddress addr);
+
+// Formats one backtrace line; SysBackTraceStr until the start-up installs a richer formatter.
+extern BackTraceStrHook BackTraceStrFunc;
+
+// Frame-walk limit when the report goes to a character device.
+inline constexpr std::uint16_t max_frame_dump = 8;
+
+// The eight upper-case hexadecimal digits that stand for a code address in the report: its
+// offset inside the loaded file that holds it, so one build prints the same digits on every run.
+void FormatCodeAddress(CodeAddress addr, char (&digits)[8]);
+
+// "  $" and the eight digits.
+console::ShortString SysBackTraceStr(CodeAddress addr);
+
+// A frame as the walk sees it: the link to the caller's frame, then the return location.
+struct Frame {
+  const Frame* caller;
+  CodeAddress return_address;
+};
+
+CodeAddress get_caller_addr(const Frame* frame);
+const Frame* get_caller_frame(const Frame* frame);
+
+// Writes one line for each calling frame from `frame` up, within the walk's limits.
+void dump_stack(console::TextRec& t, const Frame* frame);
+
+}  // namespace app

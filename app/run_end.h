@@ -1,0 +1,33 @@
+// How a run ends: the stop on a run-time error, the end-of-run sequence and the report.
+#pragma once
+
+#include <cstdint>
+
+#include "app/backtrace.h"
+
+namespace app {
+
+extern std::uint16_t ErrorCode;
+extern CodeAddress ErrorAddr;
+extern const Frame* ErrorBase;
+extern std::int32_t operatingsystem_result;
+
+// Ends the run with a run-time error if the last channel operation failed.
+void IOCheck();
+
+[[noreturn]] void HandleErrorFrame(std::int32_t errno_, const Frame* frame);
+[[noreturn]] void HandleErrorAddrFrame(std::int32_t errno_, CodeAddress addr, const Frame* frame);
+[[noreturn]] void Halt(std::int32_t code);
+[[noreturn]] void do_exit();
+void InternalExit();
+[[noreturn]] void System_exit();
+
+// The start-up at the beginning of the dialogue.
+void InitializeUnits();
+
+// An undo step of the start-up, run once by the end-of-run sequence (the backtrace formatter
+// registers the closing of the program file here).
+using ExitProc = void (*)();
+void AddExitProc(ExitProc proc);
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// Conversions between reals and decimal text, computed step by step in the 80-bit extended
+// format so that every printed digit and every accepted number is the same on every machine.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "console/short_string.h"
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the conversions need the x87 80-bit extended format as long double");
+
+namespace console {
+
+// The storage format of the value handed to str_real; it selects widths and the digit budget.
+enum class treal_type : std::uint8_t {
+  single = 0,
+  double_ = 1,
+  extended = 2,
+  other3 = 3,
+  other4 = 4,
+  other5 = 5,
+};
+
+inline constexpr std::int32_t kDefaultWidth = -32767;  // "use the type's default width"
+
+// `len`: field width (kDefaultWidth for the type's default); `f`: decimals, negative for the
+// scientific layout. Never fails; the result is right-aligned in `len` and never cut.
+ShortString str_real(std::int32_t len, std::int32_t f, long double value, treal_type type);
+
+// Converts a whole number token. `code` is 0 when every character was used, else the 1-based
+// position of the first one that was not (the value is then +0). A result beyond the extended
+// range overflows inside the conversion, which traps in the program's floating-point mode.
+long double val_real(const ShortString& text, std::int32_t& code);
+
+}  // namespace console

@@ -1,0 +1,31 @@
+// The operations on text channels. None of them raises: a failure is recorded in InOutRes and
+// every operation does nothing while InOutRes is nonzero (WriteEnd excepted).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/real_text.h"
+#include "console/text_rec.h"
+
+namespace console {
+
+// Items of a write statement.
+void WriteString(std::int32_t width, TextRec& t, std::string_view text);  // text: at most 255
+void WriteReal(treal_type type, std::int32_t decimals, std::int32_t width, TextRec& t, long double value);
+void WriteUnsigned(std::int32_t width, TextRec& t, std::uint32_t value);
+// Statement ends: on a console they hand the buffered text to the handle.
+void WriteEnd(TextRec& t);
+void WritelnEnd(TextRec& t);
+// Empties an output channel's buffer (the run end).
+void Flush(TextRec& t);
+
+// Items of a read statement, and its end, which discards the rest of the line.
+long double ReadReal(TextRec& t);
+char ReadChar(TextRec& t);
+void ReadlnEnd(TextRec& t);
+
+// Gives InOutRes and clears it.
+std::uint16_t IOResult();
+
+}  // namespace console
