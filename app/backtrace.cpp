@@ -1,0 +1,76 @@
+#include "app/backtrace.h"
+
+#include <csetjmp>
+#include <cstdint>
+
+#include "app/frame_walk_guard.h"
+#include "console/text_io.h"
+#include "platform/handles.h"
+#include "platform/module.h"
+
+namespace app {
+
+BackTraceStrHook BackTraceStrFunc = SysBackTraceStr;
+
+void FormatCodeAddress(CodeAddress addr, char (&digits)[8]) {
+  auto value = reinterpret_cast<std::uintptr_t>(addr);
+  platform::LoadedModule module{};
+  if (platform::FindLoadedModule(addr, module)) value -= module.base;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (int i = 7; i >= 0; --i) {
+    digits[i] = kHex[value & 0xF];
+    value >>= 4;
+  }
+}
+
+console::ShortString SysBackTraceStr(CodeAddress addr) {
+  char digits[8];
+  FormatCodeAddress(addr, digits);
+  console::ShortString line("  $");
+  line.append({digits, sizeof digits});
+  return line;
+}
+
+CodeAddress get_caller_addr(const Frame* frame) { return frame ? frame->return_address : nullptr; }
+
+const Frame* get_caller_frame(const Frame* frame) { return frame ? frame->caller : nullptr; }
+
+namespace {
+
+void WriteLine(console::TextRec& t, const console::ShortString& text) {
+  console::WriteString(0, t, text.view());
+  console::WritelnEnd(t);
+}
+
+// The walk proper. It trusts nothing it reads: a link that does not lead to a higher address ends
+// it, and a fault while reading a frame is turned back into the guard by the stop.
+void WalkFrames(console::TextRec& t, const Frame* frame, bool is_dev) {
+  auto previous = reinterpret_cast<std::uintptr_t>(frame) - 1;
+  unsigned count = 0;
+  while (reinterpret_cast<std::uintptr_t>(frame) > previous) {
+    CodeAddress ret = get_caller_addr(frame);
+    const Frame* caller = get_caller_frame(frame);
+    if (ret == nullptr) return;
+    WriteLine(t, BackTraceStrFunc(ret));
+    if (caller == nullptr) return;
+    ++count;
+    if (count > max_frame_dump && is_dev) return;
+    if (count > 256) return;
+    previous = reinterpret_cast<std::uintptr_t>(frame);
+    frame = caller;
+  }
+}
+
+}  // namespace
+
+void dump_stack(console::TextRec& t, const Frame* frame) {
+  const bool is_dev = platform::GetFileType(t.Handle) == platform::FILE_TYPE_CHAR;
+  std::jmp_buf guard;
+  if (setjmp(guard) == 0) {
+    FrameWalkGuard::Enter(&guard);
+    WalkFrames(t, frame, is_dev);
+  }
+  FrameWalkGuard::Leave();
+}
+
+}  // namespace app

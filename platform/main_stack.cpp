@@ -1,0 +1,69 @@
+#include "platform/main_stack.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CERCHIO_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define CERCHIO_ASAN 1
+#endif
+
+#ifdef CERCHIO_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace platform {
+namespace {
+
+StackBounds bounds{};
+
+}  // namespace
+
+StackBounds MainStackBounds() { return bounds; }
+
+void RunOnMainStack(void (*entry)()) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* base = mmap(nullptr, page + kMainStackSize, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (base == MAP_FAILED || mprotect(base, page, PROT_NONE) != 0) std::abort();
+  bounds.guard = reinterpret_cast<std::uintptr_t>(base);
+  bounds.bottom = bounds.guard + page;
+  bounds.top = bounds.bottom + kMainStackSize;
+
+#ifdef CERCHIO_ASAN
+  // The sanitizer must learn about the new stack, or it takes every frame on it for a stray one.
+  __sanitizer_start_switch_fiber(nullptr, reinterpret_cast<const void*>(bounds.bottom), kMainStackSize);
+  asm volatile(
+      "mov %0, %%rsp\n\t"
+      "xor %%ebp, %%ebp\n\t"
+      "mov %1, %%r12\n\t"
+      "xor %%edi, %%edi\n\t"
+      "xor %%esi, %%esi\n\t"
+      "xor %%edx, %%edx\n\t"
+      "call __sanitizer_finish_switch_fiber\n\t"
+      "call *%%r12\n\t"
+      "ud2"
+      :
+      : "r"(bounds.top), "r"(entry)
+      : "memory", "r12");
+#else
+  // The call's return address is the only trace of this routine the stack walk will see.
+  asm volatile(
+      "mov %0, %%rsp\n\t"
+      "xor %%ebp, %%ebp\n\t"
+      "call *%1\n\t"
+      "ud2"
+      :
+      : "r"(bounds.top), "r"(entry)
+      : "memory");
+#endif
+  __builtin_unreachable();
+}
+
+}  // namespace platform
