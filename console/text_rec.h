@@ -16,6 +16,11 @@ inline constexpr std::int32_t ModeAppend = 0xD7B4;
 inline constexpr platform::Handle UnusedHandle = -1;
 inline constexpr std::int32_t kTextBufferSize = 256;
 
+// A byte 26 in the input ends blank skipping, number tokens and line skipping (not ReadChar).
+inline constexpr bool CtrlZMarksEOF = true;
+// 0: lines end in LF, 1: CR LF, 2: CR.
+inline constexpr std::uint8_t DefaultTextLineBreakStyle = 1;
+
 struct TextRec;
 using TextFunc = void (*)(TextRec&);
 
@@ -38,6 +43,11 @@ struct TextRec {
 // The I/O result: 0 for success; operations do nothing while it is nonzero.
 extern std::uint16_t InOutRes;
 
+// The standard handles as taken at start-up; 0 before.
+extern platform::Handle StdInputHandle;
+extern platform::Handle StdOutputHandle;
+extern platform::Handle StdErrorHandle;
+
 extern TextRec Input;
 extern TextRec Output;
 extern TextRec ErrOutput;
@@ -48,7 +58,8 @@ extern TextRec StdErr;
 // handle is a character device, which decides for the whole run when its text is handed over.
 void SysInitStdIO();
 
-// Sets up one channel. A mode other than ModeInput or ModeOutput is a programming error.
+// Sets up one channel on `handle` in ModeInput or ModeOutput. The set-up passes no other mode;
+// one that does leaves the channel closed and InOutRes at 102 (run-time error 102).
 void OpenStdIO(TextRec& t, std::int32_t mode, platform::Handle handle);
 
 }  // namespace console

@@ -43,6 +43,9 @@ bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t& go
 // `written` holds what did get out and GetLastError tells why.
 bool WriteFile(Handle handle, const void* buffer, std::uint32_t size, std::uint32_t& written);
 
+// Releases the descriptor; false with GetLastError set when the system refuses.
+bool CloseHandle(Handle handle);
+
 std::uint32_t GetLastError();
 void SetLastError(std::uint32_t error);
 

@@ -1,0 +1,20 @@
+#include "console/read_steps.h"
+#include "console/text_io.h"
+
+namespace console {
+
+long double ReadReal(TextRec& t) {
+  if (!CheckRead(t)) return 0;
+  ShortString token;
+  if (IgnoreSpaces(t)) {
+    // Blanks up to the end of input are an empty answer, not a wrong one.
+    if (UsedUp(t)) return 0;
+    ReadNumeric(t, token, ShortString::kCapacity);
+  }
+  std::int32_t code = 0;
+  const long double value = val_real(token, code);
+  if (code != 0) InOutRes = 106;
+  return value;
+}
+
+}  // namespace console
