@@ -1,6 +1,7 @@
 #include "app/run_end.h"
 
 #include "app/frame_walk_guard.h"
+#include "app/line_info.h"
 #include "console/text_io.h"
 #include "platform/process.h"
 
@@ -98,6 +99,7 @@ void System_exit() {
 void InitializeUnits() {
   console::SysInitStdIO();
   console::InOutRes = 0;
+  InitLineInfo();
 }
 
 }  // namespace app

@@ -1,0 +1,208 @@
+#include "platform/line_table.h"
+
+#include <dwarf.h>
+#include <elfutils/libdw.h>
+#include <fcntl.h>
+#include <gelf.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/module.h"
+
+namespace platform {
+
+void TableText::assign(std::string_view text) {
+  length_ = text.size() < kCapacity ? text.size() : kCapacity;
+  text.copy(chars_, length_);
+}
+
+namespace {
+
+// The file stays open only for the length of one lookup; if a fault cuts the lookup short, the
+// end of the run closes it through CloseLineTable.
+int open_fd = -1;
+Dwarf* open_dwarf = nullptr;
+
+// Set once a file turned out to have no usable table: a report must not keep paying for that.
+bool table_unusable = false;
+
+std::string_view BaseName(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The link-time address the loader placed at the file's first mapped byte; zero for a
+// position-independent file, the fixed load address otherwise.
+bool MappedStart(Elf* elf, Dwarf_Addr& start) {
+  std::size_t count = 0;
+  if (elf == nullptr || elf_getphdrnum(elf, &count) != 0) return false;
+  const auto page = static_cast<Dwarf_Addr>(sysconf(_SC_PAGESIZE));
+  for (std::size_t i = 0; i < count; ++i) {
+    GElf_Phdr header;
+    if (gelf_getphdr(elf, static_cast<int>(i), &header) == nullptr) return false;
+    if (header.p_type == PT_LOAD) {
+      start = header.p_vaddr & ~(page - 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+enum class Search { kFound, kAbsent, kBroken };
+
+Search FindUnit(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, Dwarf_Die& cu) {
+  Dwarf_Off offset = 0;
+  Dwarf_Off next = 0;
+  std::size_t header_size = 0;
+  for (;;) {
+    const int status = dwarf_nextcu(dwarf, offset, &next, &header_size, nullptr, nullptr, nullptr);
+    if (status == 1) return Search::kAbsent;
+    if (status != 0 || dwarf_offdie(dwarf, offset + header_size, &cu) == nullptr) return Search::kBroken;
+    const char* name = dwarf_diename(&cu);
+    if (name != nullptr && BaseName(name) == unit) {
+      const int has = dwarf_haspc(&cu, pc);
+      if (has < 0) return Search::kBroken;
+      if (has > 0) return Search::kFound;
+    }
+    offset = next;
+  }
+}
+
+// The stretch of the routine's code that holds `pc`: a routine may be split into a hot and a
+// cold part, and only the lines of the part that holds the address belong to it.
+bool RoutineStretchStart(Dwarf_Die& routine, Dwarf_Addr pc, Dwarf_Addr& start) {
+  Dwarf_Addr base = 0;
+  Dwarf_Addr low = 0;
+  Dwarf_Addr high = 0;
+  for (ptrdiff_t offset = 0; (offset = dwarf_ranges(&routine, offset, &base, &low, &high)) > 0;) {
+    if (low <= pc && pc < high) {
+      start = low;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The row in force at `target`, counting only rows at or above `floor`. A return address sits
+// just behind its call, so callers look one byte back: an address at the start of a row then
+// belongs to the row before it.
+Dwarf_Line* RowAt(Dwarf_Lines* lines, std::size_t count, Dwarf_Addr floor, Dwarf_Addr target) {
+  Dwarf_Line* best = nullptr;
+  Dwarf_Addr best_address = 0;
+  bool best_ends = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    Dwarf_Line* row = dwarf_onesrcline(lines, i);
+    Dwarf_Addr address = 0;
+    bool ends = false;
+    if (row == nullptr || dwarf_lineaddr(row, &address) != 0 || dwarf_lineendsequence(row, &ends) != 0) continue;
+    if (address < floor || address > target) continue;
+    // Of rows at one address the last one is in force, but a sequence's end must not hide the
+    // start of the next sequence placed right behind it.
+    if (best == nullptr || address > best_address || (address == best_address && (best_ends || !ends))) {
+      best = row;
+      best_address = address;
+      best_ends = ends;
+    }
+  }
+  return best == nullptr || best_ends ? nullptr : best;
+}
+
+void SetSource(std::string_view path, bool bare, LineInfo& info) {
+  info.source.assign(bare ? BaseName(path) : path);
+}
+
+bool Describe(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, LineInfo& info) {
+  Dwarf_Die cu;
+  const Search search = FindUnit(dwarf, pc, unit, cu);
+  if (search != Search::kFound) return search == Search::kAbsent;
+
+  Dwarf_Die* scopes = nullptr;
+  const int depth = dwarf_getscopes(&cu, pc, &scopes);
+  if (depth < 0) return false;
+  Dwarf_Die routine;
+  bool has_routine = false;
+  for (int i = 0; i < depth && !has_routine; ++i) {
+    if (dwarf_tag(&scopes[i]) == DW_TAG_subprogram) {
+      routine = scopes[i];
+      has_routine = true;
+    }
+  }
+  std::free(scopes);
+
+  Dwarf_Addr floor = 0;
+  std::string_view name;
+  if (has_routine) {
+    Dwarf_Attribute attribute;
+    const char* text = dwarf_formstring(dwarf_attr_integrate(&routine, DW_AT_name, &attribute));
+    if (text != nullptr) name = std::string_view(text).substr(0, std::string_view(text).find(':'));
+    info.routine.assign(name);
+    if (!RoutineStretchStart(routine, pc, floor)) floor = pc;
+  }
+  // The dialogue's source file is shown by its name alone.
+  const bool bare = name == "main";
+
+  Dwarf_Lines* lines = nullptr;
+  std::size_t count = 0;
+  if (dwarf_getsrclines(&cu, &lines, &count) != 0) return false;
+  if (pc > floor) {
+    if (Dwarf_Line* row = RowAt(lines, count, floor, pc - 1)) {
+      const char* path = dwarf_linesrc(row, nullptr, nullptr);
+      int number = 0;
+      // Code inlined from a header is not one of the unit's own lines.
+      if (path != nullptr && BaseName(path) == unit && dwarf_lineno(row, &number) == 0) {
+        info.line = number > 0 ? static_cast<std::uint32_t>(number) : 0;
+        SetSource(path, bare, info);
+        return true;
+      }
+    }
+  }
+  if (has_routine) {
+    const char* path = dwarf_decl_file(&routine);
+    if (path != nullptr && BaseName(path) == unit) SetSource(path, bare, info);
+  }
+  return true;
+}
+
+}  // namespace
+
+void CloseLineTable() {
+  if (open_dwarf != nullptr) dwarf_end(open_dwarf);
+  open_dwarf = nullptr;
+  if (open_fd >= 0) close(open_fd);
+  open_fd = -1;
+}
+
+bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, std::string_view unit,
+                  LineInfo& info) {
+  info = LineInfo{};
+  CloseLineTable();
+  if (path == nullptr || *path == '\0') return false;
+  open_fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (open_fd < 0) return false;
+  elf_version(EV_CURRENT);
+  open_dwarf = dwarf_begin(open_fd, DWARF_C_READ);
+  Dwarf_Addr start = 0;
+  bool usable = open_dwarf != nullptr && MappedStart(dwarf_getelf(open_dwarf), start);
+  if (usable) {
+    const Dwarf_Addr pc = reinterpret_cast<std::uintptr_t>(address) - base + start;
+    usable = Describe(open_dwarf, pc, unit, info);
+  }
+  CloseLineTable();
+  if (!usable) info = LineInfo{};
+  return usable;
+}
+
+bool GetLineInfo(const void* address, std::string_view unit, LineInfo& info) {
+  info = LineInfo{};
+  if (table_unusable) return false;
+  LoadedModule module{};
+  if (!FindLoadedModule(address, module)) return false;
+  if (!ReadLineInfo(module.path, module.base, address, unit, info)) {
+    table_unusable = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// The formatter as the report meets it, in a program of its own: once with its debug
+// information, once with the debug information stripped.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+std::string RunProbe(const char* path) {
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  char* argv[] = {const_cast<char*>(path), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string out;
+  char buffer[512];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  if (spawned != 0) return "spawn failed";
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "exit status " + std::to_string(status);
+  return out;
+}
+
+TEST(LineInfoHook, NamesMainAndKeepsItselfInstalledWhileTheTableReads) {
+  const std::string out = RunProbe(LINEINFO_PROBE);
+  const std::regex expected(
+      "  \\$[0-9A-F]{8}  main,  line 14 of cerchio\\.cpp\n"
+      "  \\$[0-9A-F]{8}  main,  line 14 of cerchio\\.cpp\n"
+      "line info\n");
+  EXPECT_TRUE(std::regex_match(out, expected)) << out;
+}
+
+TEST(LineInfoHook, FallsBackToPlainLinesForGoodWhenTheTableIsMissing) {
+  const std::string out = RunProbe(LINEINFO_STRIPPED_PROBE);
+  const std::regex expected("  \\$([0-9A-F]{8})\n  \\$\\1\nplain\n");
+  EXPECT_TRUE(std::regex_match(out, expected)) << out;
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Routines whose calls stand on known lines of probe_routines.cpp, so the line table lookups
+// can be checked against real compiler output.
+#pragma once
+
+namespace probe {
+
+// The return addresses of two calls on consecutive lines: the first one is exactly where the
+// second line's code begins.
+struct CallSites {
+  const void* first;   // after the call on kFirstCallLine
+  const void* second;  // after the call on kFirstCallLine + 1
+};
+
+inline constexpr unsigned kFirstCallLine = 20;
+inline constexpr unsigned kMainCallLine = 27;
+
+CallSites TwoCalls();
+
+// A routine that the table names "main": its file is shown without a directory.
+const void* main();
+
+}  // namespace probe
