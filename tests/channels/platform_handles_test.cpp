@@ -1,0 +1,129 @@
+// The Linux handle calls: device test, reads, writes, and errno seen as the console platform's
+// error numbers.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "os_fixtures.h"
+#include "platform/handles.h"
+#include "platform/process.h"
+
+namespace {
+
+using fixtures::Fd;
+
+int ClosedDescriptor() {
+  const int fd = dup(0);
+  close(fd);
+  return fd;
+}
+
+TEST(PlatformHandles, StandardHandlesAreTheFirstThreeDescriptors) {
+  EXPECT_EQ(platform::GetStdHandle(platform::STD_INPUT_HANDLE), 0);
+  EXPECT_EQ(platform::GetStdHandle(platform::STD_OUTPUT_HANDLE), 1);
+  EXPECT_EQ(platform::GetStdHandle(platform::STD_ERROR_HANDLE), 2);
+}
+
+TEST(PlatformHandles, FileTypes) {
+  Fd null_device(open("/dev/null", O_RDWR));
+  Fd full_device(open("/dev/full", O_WRONLY));
+  auto file = fixtures::TempFile();
+  fixtures::Pipe p;
+  int sockets[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+  Fd socket_a(sockets[0]), socket_b(sockets[1]);
+
+  EXPECT_EQ(platform::GetFileType(null_device.get()), platform::FILE_TYPE_CHAR);
+  EXPECT_EQ(platform::GetFileType(full_device.get()), platform::FILE_TYPE_CHAR);
+  EXPECT_EQ(platform::GetFileType(file->get()), platform::FILE_TYPE_DISK);
+  EXPECT_EQ(platform::GetFileType(p.reader->get()), platform::FILE_TYPE_PIPE);
+  EXPECT_EQ(platform::GetFileType(socket_a.get()), platform::FILE_TYPE_PIPE);
+  EXPECT_EQ(platform::GetFileType(ClosedDescriptor()), platform::FILE_TYPE_UNKNOWN);
+}
+
+TEST(PlatformHandles, ReadTakesWhatIsThereUpToTheSizeAndZeroAtTheEnd) {
+  auto input = fixtures::InputFrom("abc");
+  char buffer[8] = {};
+  std::uint32_t got = 99;
+  ASSERT_TRUE(platform::ReadFile(input->get(), buffer, 2, got));
+  EXPECT_EQ(std::string(buffer, got), "ab");
+  ASSERT_TRUE(platform::ReadFile(input->get(), buffer, 8, got));
+  EXPECT_EQ(std::string(buffer, got), "c");
+  ASSERT_TRUE(platform::ReadFile(input->get(), buffer, 8, got));
+  EXPECT_EQ(got, 0u);
+}
+
+// Far more than a pipe holds: the kernel takes it in pieces while the reader drains.
+TEST(PlatformHandles, WriteDeliversEveryByteOrFails) {
+  fixtures::Pipe p;
+  std::string text(1 << 20, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7);
+  std::string received;
+  std::thread reader([&] {
+    char chunk[1000];
+    ssize_t n;
+    while ((n = read(p.reader->get(), chunk, sizeof chunk)) > 0) received.append(chunk, static_cast<std::size_t>(n));
+  });
+  std::uint32_t written = 0;
+  EXPECT_TRUE(platform::WriteFile(p.writer->get(), text.data(), static_cast<std::uint32_t>(text.size()), written));
+  EXPECT_EQ(written, text.size());
+  p.writer->reset();
+  reader.join();
+  EXPECT_TRUE(received == text);
+}
+
+struct ErrorCase {
+  const char* what;
+  int fd;
+  bool reading;
+  std::uint32_t buffer_size;
+  std::uint32_t expected;
+};
+
+TEST(PlatformHandles, FailuresCarryTheConsolePlatformsNumbers) {
+  platform::PrepareProcess();  // a pipe without reader must fail, not end the test
+  fixtures::Pipe no_reader;
+  no_reader.reader->reset();
+  fixtures::Pipe pipe;
+  Fd full_device(open("/dev/full", O_WRONLY));
+  Fd directory(open("/tmp", O_RDONLY | O_DIRECTORY));
+  Fd counter(eventfd(0, EFD_NONBLOCK));
+  // A terminal whose other side has gone answers reads with EIO.
+  Fd master(posix_openpt(O_RDWR | O_NOCTTY));
+  ASSERT_EQ(grantpt(master.get()), 0);
+  ASSERT_EQ(unlockpt(master.get()), 0);
+  close(open(ptsname(master.get()), O_RDWR | O_NOCTTY));
+
+  const ErrorCase cases[] = {
+      {"pipe without reader", no_reader.writer->get(), false, 4, platform::ERROR_NO_DATA},
+      {"full device", full_device.get(), false, 4, platform::ERROR_DISK_FULL},
+      {"directory", directory.get(), true, 4, platform::ERROR_ACCESS_DENIED},
+      {"closed descriptor, read", ClosedDescriptor(), true, 4, platform::ERROR_INVALID_HANDLE},
+      {"closed descriptor, write", ClosedDescriptor(), false, 4, platform::ERROR_INVALID_HANDLE},
+      {"write to a read end", pipe.reader->get(), false, 4, platform::ERROR_INVALID_HANDLE},
+      {"counter read into 4 bytes", counter.get(), true, 4, platform::ERROR_INVALID_PARAMETER},
+      {"terminal whose other side closed", master.get(), true, 4, platform::ERROR_READ_FAULT},
+  };
+  for (const auto& c : cases) {
+    char buffer[4] = {'a', 'b', 'c', 'd'};
+    std::uint32_t count = 99;
+    platform::SetLastError(0);
+    const bool ok = c.reading ? platform::ReadFile(c.fd, buffer, c.buffer_size, count)
+                              : platform::WriteFile(c.fd, buffer, c.buffer_size, count);
+    EXPECT_FALSE(ok) << c.what;
+    EXPECT_EQ(count, 0u) << c.what;
+    EXPECT_EQ(platform::GetLastError(), c.expected) << c.what;
+  }
+}
+
+TEST(PlatformProcess, ExitEndsWithTheGivenStatus) {
+  EXPECT_EXIT(platform::ExitProcess(106), ::testing::ExitedWithCode(106), "");
+  EXPECT_EXIT(platform::ExitProcess(0), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
