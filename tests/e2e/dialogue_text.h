@@ -1,0 +1,73 @@
+// The bytes a run of the calculator is expected to show, built from the
+// dialogue's own texts so that each table row states only what varies.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run_cerchio.h"
+
+namespace e2e {
+
+inline const std::string kCrLf = "\r\n";
+inline const std::string kPrompt = "Inserisci il raggio del cerchio:  ";
+inline const std::string kQuestion = "Effettuare un calcolo con un nuovo raggio ?\r\n";
+// The empty line and the closing prompt written after an "N".
+inline const std::string kClosing = "\r\nPremi un tasto per uscire del programma...\r\n";
+
+// The radius prompt and the two result lines of one pass.
+inline std::string pass(std::string_view area, std::string_view perimeter) {
+  return kPrompt + "L'area del cerchio risulta:  " + std::string(area) + kCrLf +
+         "Il perimetro del cerchio risulta:  " + std::string(perimeter) + kCrLf;
+}
+
+// The statement that reads the radius, as the report names it.
+inline constexpr int kLineReadRadius = 12;
+
+// The backtrace does not name source lines yet; when it does, set this and
+// the location line must name `main` and the statement exactly.
+inline constexpr bool kLocationNamesSource = false;
+
+inline std::vector<std::string> location_lines(int statement_line) {
+  std::string named = "  $XXXXXXXX  main,  line " + std::to_string(statement_line) + " of cerchio.cpp";
+  if (kLocationNamesSource) return {named};
+  return {"  $XXXXXXXX", named};
+}
+
+// Every accepted form of the output: the dialogue's text `before`, then the
+// report of an error raised by the check after a channel call, whose frame
+// walk from `main` writes the one line of the return into the start-up code.
+inline std::vector<std::string> ends_in_report(const std::string& before, int code, int statement_line) {
+  std::vector<std::string> forms;
+  for (const std::string& loc : location_lines(statement_line)) {
+    forms.push_back(before + "Runtime error " + std::to_string(code) + " at $XXXXXXXX" + kCrLf + loc + kCrLf +
+                    "  $XXXXXXXX" + kCrLf + kCrLf);
+  }
+  return forms;
+}
+
+inline std::vector<std::string> exactly(std::string bytes) { return {std::move(bytes)}; }
+
+inline ::testing::AssertionResult SameBytes(const std::string& got, const std::vector<std::string>& accepted) {
+  for (const std::string& form : accepted) {
+    if (got == form) return ::testing::AssertionSuccess();
+  }
+  auto failure = ::testing::AssertionFailure();
+  failure << "got:\n" << escaped(got) << "\n";
+  for (const std::string& form : accepted) failure << "expected" << (accepted.size() > 1 ? " one of" : "") << ":\n" << escaped(form) << "\n";
+  return failure;
+}
+
+// The whole outcome of a run: exact output, nothing on standard error, and
+// a normal exit with the given status.
+inline void ExpectRun(const RunResult& r, const std::vector<std::string>& out, int status) {
+  EXPECT_TRUE(SameBytes(r.out, out));
+  EXPECT_EQ(r.err, "") << "standard error: " << escaped(r.err);
+  EXPECT_TRUE(r.exited && r.status == status && !r.timed_out)
+      << "expected exit status " << status << ", " << describe(r);
+}
+
+}  // namespace e2e

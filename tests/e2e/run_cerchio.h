@@ -1,0 +1,62 @@
+// Runs the built calculator as a child process with exact input bytes and
+// collects exact output bytes and how the process ended.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+// What the child's standard input is.
+enum class In {
+  Pipe,       // a pipe holding the bytes, write end closed
+  File,       // a regular temporary file holding the bytes
+  Closed,     // descriptor 0 not open at all
+  Directory,  // a directory opened read-only
+};
+
+// What the child's standard output is.
+enum class Out {
+  Pipe,          // a pipe read until the child closes it
+  File,          // a regular temporary file, read back after the exit
+  DevFull,       // /dev/full: a character device that refuses every write
+  PipeNoReader,  // a pipe whose read end is closed before the child starts
+};
+
+struct RunResult {
+  std::string out;  // standard output, addresses masked
+  std::string err;  // standard error, addresses masked
+  bool exited = false;   // ended through exit with a status
+  int status = -1;       // exit status when exited
+  int signal = 0;        // terminating signal when killed
+  bool timed_out = false;
+  std::string stalled;   // on a terminal: the text the run never showed
+};
+
+// One exchange on a terminal: wait until `wait_for` has appeared in the
+// output (after what the previous step waited for), then type `send`.
+// An empty `wait_for` types at once.
+struct PtyStep {
+  std::string wait_for;
+  std::string send;
+};
+
+// Standard error is always a regular temporary file of its own.
+RunResult run_cerchio(In in, Out out, std::string_view input);
+
+// Standard input and output on the slave side of a pseudo-terminal in
+// canonical mode with echo, output post-processing and CR translation off.
+RunResult run_cerchio_pty(const std::vector<PtyStep>& steps);
+
+// "$" and eight upper-case hex digits become "$XXXXXXXX"; nothing else
+// changes, so a ninth digit or lower-case digits still show.
+std::string mask_addresses(std::string text);
+
+// Bytes as C-like escapes, for failure messages.
+std::string escaped(std::string_view bytes);
+
+// A one-line account of how the child ended, for failure messages.
+std::string describe(const RunResult& r);
+
+}  // namespace e2e
