@@ -6,8 +6,6 @@
 #include <gelf.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "platform/module.h"
 
 namespace platform {
@@ -69,6 +67,36 @@ Search FindUnit(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, Dwarf_Die& c
   }
 }
 
+bool HoldsScopes(int tag) {
+  return tag == DW_TAG_namespace || tag == DW_TAG_class_type || tag == DW_TAG_structure_type ||
+         tag == DW_TAG_union_type || tag == DW_TAG_subprogram || tag == DW_TAG_lexical_block;
+}
+
+// Searches the scopes below `parent` for the innermost routine whose code holds `pc`; code inlined
+// into it does not count as a routine of its own. Walked by hand: libdw's own scope search gives
+// up on the address forms Clang writes.
+bool InnermostRoutine(Dwarf_Die& parent, Dwarf_Addr pc, Dwarf_Die& routine, bool& found) {
+  Dwarf_Die child;
+  const int first = dwarf_child(&parent, &child);
+  if (first != 0) return first > 0;
+  for (;;) {
+    const int tag = dwarf_tag(&child);
+    bool enter = HoldsScopes(tag);
+    if (tag == DW_TAG_subprogram || tag == DW_TAG_lexical_block) {
+      const int holds = dwarf_haspc(&child, pc);
+      if (holds < 0) return false;
+      enter = holds > 0;
+      if (enter && tag == DW_TAG_subprogram) {
+        routine = child;
+        found = true;
+      }
+    }
+    if (enter && !InnermostRoutine(child, pc, routine, found)) return false;
+    const int next = dwarf_siblingof(&child, &child);
+    if (next != 0) return next > 0;
+  }
+}
+
 // The stretch of the routine's code that holds `pc`: a routine may be split into a hot and a
 // cold part, and only the lines of the part that holds the address belong to it.
 bool RoutineStretchStart(Dwarf_Die& routine, Dwarf_Addr pc, Dwarf_Addr& start) {
@@ -108,8 +136,11 @@ Dwarf_Line* RowAt(Dwarf_Lines* lines, std::size_t count, Dwarf_Addr floor, Dwarf
   return best == nullptr || best_ends ? nullptr : best;
 }
 
-void SetSource(std::string_view path, bool bare, LineInfo& info) {
-  info.source.assign(bare ? BaseName(path) : path);
+// The file recorded for a row, as long as it is the unit's own: code inlined from a header
+// is not one of the unit's lines.
+const char* OwnFile(Dwarf_Line* row, std::string_view unit) {
+  const char* path = row == nullptr ? nullptr : dwarf_linesrc(row, nullptr, nullptr);
+  return path != nullptr && BaseName(path) == unit ? path : nullptr;
 }
 
 bool Describe(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, LineInfo& info) {
@@ -117,18 +148,9 @@ bool Describe(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, LineInfo& info
   const Search search = FindUnit(dwarf, pc, unit, cu);
   if (search != Search::kFound) return search == Search::kAbsent;
 
-  Dwarf_Die* scopes = nullptr;
-  const int depth = dwarf_getscopes(&cu, pc, &scopes);
-  if (depth < 0) return false;
   Dwarf_Die routine;
   bool has_routine = false;
-  for (int i = 0; i < depth && !has_routine; ++i) {
-    if (dwarf_tag(&scopes[i]) == DW_TAG_subprogram) {
-      routine = scopes[i];
-      has_routine = true;
-    }
-  }
-  std::free(scopes);
+  if (!InnermostRoutine(cu, pc, routine, has_routine)) return false;
 
   Dwarf_Addr floor = 0;
   std::string_view name;
@@ -145,22 +167,17 @@ bool Describe(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, LineInfo& info
   Dwarf_Lines* lines = nullptr;
   std::size_t count = 0;
   if (dwarf_getsrclines(&cu, &lines, &count) != 0) return false;
-  if (pc > floor) {
-    if (Dwarf_Line* row = RowAt(lines, count, floor, pc - 1)) {
-      const char* path = dwarf_linesrc(row, nullptr, nullptr);
-      int number = 0;
-      // Code inlined from a header is not one of the unit's own lines.
-      if (path != nullptr && BaseName(path) == unit && dwarf_lineno(row, &number) == 0) {
-        info.line = number > 0 ? static_cast<std::uint32_t>(number) : 0;
-        SetSource(path, bare, info);
-        return true;
-      }
-    }
+  Dwarf_Line* before = pc > floor ? RowAt(lines, count, floor, pc - 1) : nullptr;
+  const char* path = OwnFile(before, unit);
+  int number = 0;
+  if (path != nullptr) {
+    if (dwarf_lineno(before, &number) == 0 && number > 0) info.line = static_cast<std::uint32_t>(number);
+  } else if (has_routine) {
+    // No line of the routine starts below the address, which is then the routine's first: its
+    // file is known, its line is not.
+    path = OwnFile(RowAt(lines, count, floor, pc), unit);
   }
-  if (has_routine) {
-    const char* path = dwarf_decl_file(&routine);
-    if (path != nullptr && BaseName(path) == unit) SetSource(path, bare, info);
-  }
+  if (path != nullptr) info.source.assign(bare ? BaseName(path) : path);
   return true;
 }
 

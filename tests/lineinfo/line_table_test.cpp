@@ -39,7 +39,7 @@ TEST(LineTable, TheFirstInstructionOfARoutineHasNoLineOfThatRoutine) {
   const auto info = Lookup(reinterpret_cast<const void*>(&probe::TwoCalls));
   EXPECT_EQ(info.routine.view(), "TwoCalls");
   EXPECT_EQ(info.line, 0u);
-  EXPECT_TRUE(EndsWith(info.source.view(), "/tests/lineinfo/probe_routines.cpp")) << info.source.view();
+  EXPECT_TRUE(EndsWith(info.source.view(), "/tests/lineinfo/probe_routines.cpp")) << info.source.view() << '|' << info.routine.view() << '|' << info.line;
 }
 
 TEST(LineTable, MainIsShownWithTheBareFileName) {
