@@ -1,0 +1,247 @@
+// Real to decimal text. Every digit comes out of a fixed chain of extended-precision operations
+// (divisions by ten for the integer digits, a rounding half and multiplications by ten for the
+// rest), which is what makes the printed digits the same everywhere, down to values that lie a
+// hair beside a decimal tie.
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "console/power_of_ten.h"
+#include "console/real_text.h"
+#include "console/real_type_params.h"
+#include "console/x87_truncate.h"
+
+namespace console {
+namespace {
+
+constexpr std::string_view kZeroRun = "0000000000000000000000000000000000000000";  // 40 zeros
+constexpr std::int32_t kIntPartRing = 18;
+
+// Positions are 1-based throughout: 1 is the sign place, 2 the guard digit that takes a carry out
+// of the leading digit, digits from 3 on.
+struct StrRealState {
+  ShortString digits{" 0"};
+  std::int32_t last = 2;       // last written position
+  std::int32_t budget = 0;     // digits still to work out; -1 once the integer part dropped some
+  std::int32_t exponent = 0;   // power of ten of the leading digit
+  long double correction = 0;
+
+  char& at(std::int32_t pos) { return digits[static_cast<std::size_t>(pos - 1)]; }
+};
+
+// The carry: ripples left through nines; the guard digit stops it.
+void RoundStr(StrRealState& st, std::int32_t pos) {
+  while (pos > 1) {
+    char& c = st.at(pos);
+    c = static_cast<char>(c + 1);
+    if (static_cast<unsigned char>(c) <= '9') return;
+    c = '0';
+    --pos;
+  }
+}
+
+// d is a whole number from x87_trunc, normally 0..9. The character is the low 8 bits of 48 + d;
+// one above '9' becomes a digit again with a carry to the left.
+void write_digit(StrRealState& st, long double d) {
+  // d modulo 256, exact for any whole d (256 is a power of two), so the integer conversion below
+  // never sees an out-of-range value whatever the operands were.
+  const long double low = d - 256.0L * x87_trunc(d / 256.0L);
+  unsigned code = static_cast<unsigned>(48 + x87_whole_to_int32(low)) & 0xFFu;
+  st.digits.push_back(' ');
+  ++st.last;
+  if (code > '9') {
+    code -= 10;
+    st.at(st.last) = static_cast<char>(code);
+    RoundStr(st, st.last - 1);
+  } else {
+    st.at(st.last) = static_cast<char>(code);
+  }
+}
+
+// Integer digits: q is divided by ten until it is no longer above t = 1 - correction, keeping the
+// last 18 quotients. They are read back from the smallest (the leading digit) on; each digit is the
+// quotient less ten times the whole part of the one before it.
+void GetIntPart(StrRealState& st, long double q) {
+  const long double t = 1.0L - st.correction;
+  long double ring[kIntPartRing];
+  std::int32_t count = 0;
+  std::int32_t next = 0;  // ring index of the next store
+  while (q > t) {
+    ring[next] = q;
+    next = (next + 1) % kIntPartRing;
+    ++count;
+    q = q / 10.0L;
+  }
+  if (count == 0) return;
+  const bool wrapped = count > kIntPartRing;
+
+  st.exponent = count - 1;
+  long double s = 0.0L;
+  std::int32_t slot = (next + kIntPartRing - 1) % kIntPartRing;
+  std::int32_t taken = 0;
+  for (;;) {
+    const long double v = ring[slot];
+    if (st.budget > 0) {
+      write_digit(st, x87_trunc(v - s));
+      --st.budget;
+    }
+    s = x87_trunc(v) * 10.0L;
+    slot = (slot + kIntPartRing - 1) % kIntPartRing;
+    ++taken;
+    if (st.budget == 0 || (!wrapped && taken == count) || (wrapped && taken == kIntPartRing - 1)) {
+      break;
+    }
+  }
+  if (wrapped || taken < count) {
+    // The first dropped digit rounds half up; the positions behind it print as zeros.
+    st.budget = -1;
+    if (x87_trunc(ring[slot] - s) >= 5.0L) RoundStr(st, st.last);
+  }
+}
+
+// Fraction digits of m (the magnitude's fractional part, or the whole magnitude below 1).
+void fraction_digits(StrRealState& st, long double m, std::int32_t f, treal_type type) {
+  if (f >= 0 && st.budget > f) st.budget = f;
+
+  if (st.last == 2 && m != 0.0L) {
+    const long double tenth = 0.1L - st.correction;
+    while (m < tenth) {
+      m = m * 10.0L;
+      --st.exponent;
+      if (f >= 0) --st.budget;
+    }
+    --st.exponent;
+  }
+
+  if (st.budget < 0) return;
+  const long double half = 0.5L / power_of_ten(st.budget);
+  if (type != treal_type::single) m = m + m * st.correction;
+  if (m >= half) m = m + half;
+  if (x87_trunc(m) == 1.0L) {
+    RoundStr(st, st.last);
+    m = x87_frac(m);
+  }
+  for (std::int32_t i = 0; i < st.budget; ++i) {
+    m = m > 1.0L ? x87_frac(m) * 10.0L : m * 10.0L;
+    write_digit(st, x87_trunc(m));
+  }
+}
+
+void fixed_layout(ShortString& text, bool negative, std::int32_t e, std::int32_t f) {
+  std::int32_t L = 2;
+  if (negative) {
+    L = 3;
+  } else {
+    text.erase(0);
+  }
+  const auto length = [&] { return static_cast<std::int32_t>(text.size()); };
+  std::int32_t point;  // 1-based
+  if (e >= 0) {
+    if (e + L + f - 1 > length()) {
+      const std::int32_t missing = e + L + f - length();
+      text.append(kZeroRun.substr(0, static_cast<std::size_t>(missing)));
+    }
+    point = e + L;
+  } else {
+    text.insert(static_cast<std::size_t>(L - 2), kZeroRun.substr(0, static_cast<std::size_t>(-e)));
+    point = L;
+  }
+  text.insert(static_cast<std::size_t>(point - 1), ".");
+  text.resize(static_cast<std::size_t>(f > 0 ? point + f : point - 1));
+}
+
+void scientific_layout(ShortString& text, std::int32_t e, std::int32_t exp_width) {
+  text.insert(2, ".");
+  // |e| is below 10^5 (the extended range ends near 10^4932), so a few digits suffice.
+  char exp_digits[12];
+  std::int32_t n = 0;
+  std::int32_t magnitude = e < 0 ? -e : e;
+  do {
+    exp_digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  text.append("E");
+  text.push_back(e < 0 ? '-' : '+');
+  for (std::int32_t pad = n; pad < exp_width - 2; ++pad) text.push_back('0');
+  while (n > 0) text.push_back(exp_digits[--n]);
+}
+
+// Infinities and NaNs, told apart by the bits of the extended format.
+bool special_text(long double value, ShortString& text) {
+  unsigned char bytes[10];
+  std::memcpy(bytes, &value, sizeof bytes);
+  std::uint64_t significand;
+  std::memcpy(&significand, bytes, sizeof significand);
+  const unsigned sign_exponent = bytes[8] | (static_cast<unsigned>(bytes[9]) << 8);
+  if ((sign_exponent & 0x7FFFu) != 0x7FFFu) return false;
+  const bool negative = (sign_exponent & 0x8000u) != 0;
+  if ((significand & 0x7FFFFFFFFFFFFFFFull) != 0) {
+    text.assign("Nan");
+  } else {
+    text.assign(negative ? "-Inf" : "+Inf");
+  }
+  return true;
+}
+
+bool sign_bit(long double value) {
+  unsigned char bytes[10];
+  std::memcpy(bytes, &value, sizeof bytes);
+  return (bytes[9] & 0x80u) != 0;
+}
+
+void align_right(ShortString& text, std::int32_t len) {
+  const auto length = static_cast<std::int32_t>(text.size());
+  if (length >= len) return;
+  for (std::int32_t blanks = len - length; blanks > 0;) {
+    const std::int32_t piece = blanks > 40 ? 40 : blanks;
+    text.insert(0, std::string_view("                                        ", static_cast<std::size_t>(piece)));
+    blanks -= piece;
+  }
+}
+
+}  // namespace
+
+ShortString str_real(std::int32_t len, std::int32_t f, long double value, treal_type type) {
+  const treal_params& params = real_type_params(type);
+  if (len == kDefaultWidth) len = params.default_width;
+
+  ShortString text;
+  if (special_text(value, text)) {
+    align_right(text, len);
+    return text;
+  }
+
+  const bool negative = sign_bit(value);
+  const long double magnitude = __builtin_fabsl(value);
+
+  StrRealState st;
+  st.correction = params.correction;
+  st.budget = params.significant_digits();
+  if (f > st.budget) f = st.budget;
+  if (f < 0) {
+    if (len >= 0 && len < params.min_width) len = params.min_width;
+    if (len > 0 && len < params.default_width) st.budget = len - params.exp_width - 2;
+  }
+
+  GetIntPart(st, magnitude);
+  const long double t = 1.0L - st.correction;
+  fraction_digits(st, magnitude > t ? x87_frac(magnitude) : magnitude, f, type);
+
+  if (st.at(2) == '0') {
+    st.digits.erase(1);
+  } else {
+    ++st.exponent;
+  }
+  if (negative) st.at(1) = '-';
+
+  text = st.digits;
+  if (f < 0 || st.exponent > 35) {
+    scientific_layout(text, st.exponent, params.exp_width);
+  } else {
+    fixed_layout(text, negative, st.exponent, f);
+  }
+  align_right(text, len);
+  return text;
+}
+
+}  // namespace console

@@ -1,0 +1,117 @@
+// Decimal text to real. The digits are gathered into one extended sum, then scaled once (twice for
+// very large scales) by a power of ten built by repeated multiplication. Every scaling result is
+// stored at once, so that an overflow traps here and never later in the caller.
+#include <cstdint>
+
+#include "console/power_of_ten.h"
+#include "console/real_text.h"
+
+namespace console {
+namespace {
+
+// Scales above this are done in two steps so that the power of ten itself stays in range as long
+// as the scaled value can.
+constexpr std::int64_t kFirstScalingStep = 4930;
+
+// Exponent digits accumulate up to this and then stay there instead of wrapping around, so an
+// exponent of any length acts as its value does: its power of ten overflows, for either sign.
+constexpr std::int64_t kExponentCeiling = INT32_MAX;
+
+class Scanner {
+ public:
+  explicit Scanner(const ShortString& text) : text_(text) {}
+
+  // The character at the current position, or -1 past the end.
+  int current() const {
+    return pos_ <= text_.size() ? static_cast<unsigned char>(text_[pos_ - 1]) : -1;
+  }
+  bool at_digit() const { return current() >= '0' && current() <= '9'; }
+  int digit() const { return current() - '0'; }
+  bool take(char c) {
+    if (current() != static_cast<unsigned char>(c)) return false;
+    ++pos_;
+    return true;
+  }
+  void advance() { ++pos_; }
+  bool at_end() const { return pos_ > text_.size(); }
+  std::int32_t position() const { return static_cast<std::int32_t>(pos_); }
+
+ private:
+  const ShortString& text_;
+  std::size_t pos_ = 1;  // 1-based
+};
+
+long double scale(long double value, long double power, bool divide) {
+  return settle_in_memory(divide ? value / power : value * power);
+}
+
+}  // namespace
+
+long double val_real(const ShortString& text, std::int32_t& code) {
+  Scanner scan(text);
+  long double sum = 0.0L;
+  long double sign = 1.0L;
+  bool exponent_negative = false;
+  std::int64_t exponent = 0;
+  std::int64_t fraction_digits = 0;
+  bool digit_seen = false;
+
+  while (scan.take(' ') || scan.take('\t')) {
+  }
+  if (!scan.take('+') && scan.take('-')) sign = -1.0L;
+
+  const auto take_digit = [&] {
+    sum = static_cast<long double>(scan.digit()) + sum * 10.0L;
+    digit_seen = true;
+    scan.advance();
+  };
+  while (scan.at_digit()) take_digit();
+  if (scan.take('.')) {
+    while (scan.at_digit()) {
+      take_digit();
+      ++fraction_digits;
+    }
+  }
+  if (!digit_seen) {
+    code = scan.position();
+    return 0.0L;
+  }
+
+  if (scan.take('E') || scan.take('e')) {
+    if (!scan.take('+') && scan.take('-')) exponent_negative = true;
+    if (!scan.at_digit()) {
+      code = scan.position();
+      return 0.0L;
+    }
+    for (; scan.at_digit(); scan.advance()) {
+      exponent = exponent * 10 + scan.digit();
+      if (exponent > kExponentCeiling) exponent = kExponentCeiling;
+    }
+  }
+
+  std::int64_t scaling;
+  bool divide = true;
+  if (exponent_negative) {
+    scaling = exponent + fraction_digits;
+  } else {
+    scaling = exponent - fraction_digits;
+    divide = scaling < 0;
+    if (divide) scaling = -scaling;
+  }
+
+  long double value = sign * sum;
+  if (scaling > kFirstScalingStep) {
+    value = scale(value, power_of_ten(kFirstScalingStep), divide);
+    scaling -= kFirstScalingStep;
+  }
+  value = scale(value, power_of_ten(scaling), divide);
+
+  if (!scan.at_end()) {
+    code = scan.position();
+    return 0.0L;
+  }
+  code = 0;
+  return value;
+}
+
+}  // namespace console

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include "console/real_text.h"
+
+namespace console {
+namespace {
+
+// What the text shows is what the test name should show too.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (char c : text) out += (c == ' ') ? '_' : c;
+  return out;
+}
+
+struct FixedCase {
+  const char* name;
+  long double value;
+  const char* text;
+};
+
+std::ostream& operator<<(std::ostream& os, const FixedCase& c) { return os << c.name; }
+
+// The dialogue's call: width 6, 3 decimals, the double's parameters. Values are doubles, as the
+// dialogue's variables are.
+class DialogueFormat : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(DialogueFormat, PrintsExactText) {
+  const FixedCase& c = GetParam();
+  EXPECT_EQ(str_real(6, 3, c.value, treal_type::double_).view(), c.text);
+}
+
+const std::string kOneE35 = "1" + std::string(35, '0') + ".000";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DialogueFormat,
+    ::testing::Values(
+        FixedCase{"Pi", 3.141592653589793, " 3.142"},
+        FixedCase{"AreaOfFive", 78.53981633974483, "78.540"},
+        FixedCase{"PerimeterOfFive", 31.41592653589793, "31.416"},
+        FixedCase{"Zero", 0.0, " 0.000"},
+        FixedCase{"NegativeZero", -0.0, "-0.000"},
+        FixedCase{"TenThousandth", 0.0001, " 0.000"},
+        FixedCase{"MinusTenThousandth", -0.0001, "-0.000"},
+        FixedCase{"HalfThousandthRoundsUp", 0.0005, " 0.001"},
+        FixedCase{"HairBelowTieRoundsUp", 0.0065, " 0.007"},
+        FixedCase{"HairBelowTieAfterOneRoundsDown", 1.0005, " 1.000"},
+        FixedCase{"TieAfterTwo", 2.0005, " 2.001"},
+        FixedCase{"HairBelowTieUnderTen", 9.9995, " 9.999"},
+        FixedCase{"CarryIntoTens", 9.99951, "10.000"},
+        FixedCase{"CarryIntoUnits", 0.9999, " 1.000"},
+        FixedCase{"NegativePi", -3.14159, "-3.142"},
+        FixedCase{"WiderThanField", 123456.789, "123456.789"},
+        FixedCase{"FifteenDigitsThenZeros", 1234567890123.4567, "1234567890123.460"},
+        FixedCase{"IntegerDigitsBeyondBudget", 123456789012345678.0, "123456789012346000.000"},
+        FixedCase{"OneE20", 1e20, "100000000000000000000.000"},
+        FixedCase{"OneE35", 1e35, kOneE35.c_str()},
+        FixedCase{"OneE36", 1e36, " 1.00000000000000E+036"},
+        FixedCase{"OneE300", 1e300, " 1.00000000000000E+300"},
+        FixedCase{"CarryToNextPower", 9.999999999999996e40, " 1.000000000000000E+041"},
+        FixedCase{"PlusInfinity", std::numeric_limits<double>::infinity(), "  +Inf"},
+        FixedCase{"MinusInfinity", -std::numeric_limits<double>::infinity(), "  -Inf"},
+        FixedCase{"NaN", std::numeric_limits<double>::quiet_NaN(), "   Nan"},
+        FixedCase{"NegativeNaN", -std::numeric_limits<double>::quiet_NaN(), "   Nan"}),
+    [](const ::testing::TestParamInfo<FixedCase>& info) { return std::string(info.param.name); });
+
+// The dialogue's area and perimeter for a few radii, computed as the dialogue does: extended
+// products with the x87's own pi, then rounded to double on the store.
+struct RadiusCase {
+  const char* name;
+  double radius;
+  const char* area;
+  const char* perimeter;
+};
+
+std::ostream& operator<<(std::ostream& os, const RadiusCase& c) { return os << c.name; }
+
+class DialogueRadius : public ::testing::TestWithParam<RadiusCase> {};
+
+TEST_P(DialogueRadius, AreaAndPerimeter) {
+  const RadiusCase& c = GetParam();
+  const long double pi = std::ldexp(static_cast<long double>(0xC90FDAA22168C235ull), -62);
+  const long double r = c.radius;
+  const double area = static_cast<double>(r * r * pi);
+  const double perimeter = static_cast<double>(2.0L * r * pi);
+  EXPECT_EQ(str_real(6, 3, area, treal_type::double_).view(), c.area);
+  EXPECT_EQ(str_real(6, 3, perimeter, treal_type::double_).view(), c.perimeter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DialogueRadius,
+    ::testing::Values(RadiusCase{"Five", 5.0, "78.540", "31.416"},
+                      RadiusCase{"One", 1.0, " 3.142", " 6.283"},
+                      RadiusCase{"MinusThree", -3.0, "28.274", "-18.850"},
+                      RadiusCase{"Zero", 0.0, " 0.000", " 0.000"},
+                      RadiusCase{"MinusZero", -0.0, " 0.000", "-0.000"},
+                      RadiusCase{"OneE20", 1e20, " 3.14159265358979E+040",
+                                 "628318530717959000000.000"}),
+    [](const ::testing::TestParamInfo<RadiusCase>& info) { return std::string(info.param.name); });
+
+// Every other kind of call: other widths and decimals, the scientific layout, other type codes.
+struct CallCase {
+  std::int32_t len;
+  std::int32_t f;
+  long double value;
+  treal_type type;
+  const char* text;
+};
+
+std::ostream& operator<<(std::ostream& os, const CallCase& c) {
+  return os << "str_real(" << c.len << ", " << c.f << ", " << static_cast<double>(c.value)
+            << ", type " << static_cast<int>(c.type) << ") -> \"" << Printable(c.text) << '"';
+}
+
+class OtherCalls : public ::testing::TestWithParam<CallCase> {};
+
+TEST_P(OtherCalls, PrintsExactText) {
+  const CallCase& c = GetParam();
+  EXPECT_EQ(str_real(c.len, c.f, c.value, c.type).view(), c.text);
+}
+
+constexpr long double kDoublePi = 3.141592653589793;
+
+INSTANTIATE_TEST_SUITE_P(
+    DecimalsAboveBudget, OtherCalls,
+    ::testing::Values(CallCase{0, 20, kDoublePi, treal_type::double_, "3.141592653589790"},
+                      CallCase{0, 16, kDoublePi, treal_type::double_, "3.141592653589790"},
+                      CallCase{0, 15, kDoublePi, treal_type::double_, "3.141592653589790"},
+                      CallCase{0, 14, kDoublePi, treal_type::double_, "3.14159265358979"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NoDecimals, OtherCalls,
+    ::testing::Values(CallCase{0, 0, kDoublePi, treal_type::double_, "3"},
+                      CallCase{0, 0, 2.5, treal_type::double_, "3"},
+                      CallCase{0, 0, 3.5, treal_type::double_, "4"},
+                      CallCase{0, 0, -2.5, treal_type::double_, "-3"},
+                      CallCase{0, 0, 0.4, treal_type::double_, "0"},
+                      CallCase{0, 0, 0.5, treal_type::double_, "1"},
+                      CallCase{4, 0, 99.5, treal_type::double_, " 100"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ScientificDefaultWidth, OtherCalls,
+    ::testing::Values(
+        CallCase{kDefaultWidth, -1, 3.14159, treal_type::double_, " 3.14159000000000E+000"},
+        CallCase{kDefaultWidth, -32767, 3.14159, treal_type::double_, " 3.14159000000000E+000"},
+        CallCase{kDefaultWidth, -1, 0.0, treal_type::double_, " 0.00000000000000E+000"},
+        CallCase{kDefaultWidth, -32767, 0.0, treal_type::double_, " 0.00000000000000E+000"},
+        CallCase{kDefaultWidth, -1, -0.0, treal_type::double_, "-0.00000000000000E+000"},
+        CallCase{kDefaultWidth, -32767, -0.0, treal_type::double_, "-0.00000000000000E+000"},
+        CallCase{kDefaultWidth, -1, 1e-5, treal_type::double_, " 1.00000000000000E-005"},
+        CallCase{kDefaultWidth, -32767, 1e-5, treal_type::double_, " 1.00000000000000E-005"},
+        CallCase{kDefaultWidth, -1, -1e40, treal_type::double_, "-1.00000000000000E+040"},
+        CallCase{kDefaultWidth, -32767, -1e40, treal_type::double_, "-1.00000000000000E+040"},
+        CallCase{kDefaultWidth, -1, 1e300, treal_type::double_, " 1.00000000000000E+300"},
+        CallCase{kDefaultWidth, -1, 1e-300, treal_type::double_, " 1.00000000000000E-300"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ScientificGivenWidth, OtherCalls,
+    ::testing::Values(CallCase{12, -1, 123.456, treal_type::double_, " 1.2346E+002"},
+                      CallCase{5, -1, 123.456, treal_type::double_, " 1.2E+002"},
+                      CallCase{0, -1, 123.456, treal_type::double_, " 1.2E+002"},
+                      CallCase{9, -1, 123.456, treal_type::double_, " 1.2E+002"},
+                      CallCase{10, -1, -123.456, treal_type::double_, "-1.23E+002"},
+                      CallCase{30, -1, 123.456, treal_type::double_,
+                               "         1.23456000000000E+002"}));
+
+// One call per type code in the scientific layout with the default width: the digit budget, the
+// exponent width and (by the total length) the default width of each parameter row.
+INSTANTIATE_TEST_SUITE_P(
+    TypeRows, OtherCalls,
+    ::testing::Values(
+        CallCase{kDefaultWidth, -1, 3.14159L, treal_type::single, " 3.141590000E+00"},
+        CallCase{kDefaultWidth, -1, 3.14159L, treal_type::double_, " 3.14159000000000E+000"},
+        CallCase{kDefaultWidth, -1, 3.14159L, treal_type::extended, " 3.1415900000000000E+0000"},
+        CallCase{kDefaultWidth, -1, 3.14159L, treal_type::other3, " 3.14159000000000E+0000"},
+        // 23 digits go below the format's precision: the correction shows in the last three.
+        CallCase{kDefaultWidth, -1, 1.5L, treal_type::other4, " 1.5000000000000000000433E+0"},
+        CallCase{kDefaultWidth, -1, 3.14159L, treal_type::other5, " 3.1415900000000000E+0000"},
+        CallCase{kDefaultWidth, 2, 1e36L, treal_type::extended, " 1.0000000000000000E+0036"}));
+
+// The single's row takes no correction: without it a value a hair below a tie rounds down.
+INSTANTIATE_TEST_SUITE_P(
+    CorrectionByType, OtherCalls,
+    ::testing::Values(CallCase{0, 3, 1.0005, treal_type::single, "1.000"},
+                      CallCase{0, 3, 0.0065, treal_type::double_, "0.007"},
+                      CallCase{0, 3, 0.0065, treal_type::single, "0.006"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ExtremeValues, OtherCalls,
+    ::testing::Values(
+        CallCase{kDefaultWidth, -1, std::numeric_limits<long double>::max(), treal_type::double_,
+                 " 1.18973149535723E+4932"},
+        // 3.6451995318824746e-4951: the correction (8e-16 here) lifts the dropped 0.46 units of the
+        // last digit over the half.
+        CallCase{kDefaultWidth, -1, std::numeric_limits<long double>::denorm_min(),
+                 treal_type::double_, " 3.64519953188248E-4951"},
+        CallCase{0, 3, std::numeric_limits<long double>::denorm_min(), treal_type::extended,
+                 "0.000"},
+        CallCase{0, 3, -std::numeric_limits<long double>::denorm_min(), treal_type::extended,
+                 "-0.000"},
+        CallCase{0, 2, std::numeric_limits<long double>::infinity(), treal_type::extended, "+Inf"},
+        CallCase{8, -1, -std::numeric_limits<long double>::infinity(), treal_type::double_,
+                 "    -Inf"}));
+
+// Values within the correction margin below a power of ten count that power's digits.
+INSTANTIATE_TEST_SUITE_P(
+    NearPowersOfTen, OtherCalls,
+    ::testing::Values(CallCase{0, 2, 0.99999999999999989, treal_type::double_, "1.00"},
+                      CallCase{0, 2, 99.999999999999986, treal_type::double_, "100.00"},
+                      CallCase{0, 2, 0.099999999999999992, treal_type::double_, "0.10"},
+                      CallCase{0, 5, 0.00012345, treal_type::double_, "0.00012"},
+                      CallCase{0, 15, 0.00012345, treal_type::double_, "0.000123450000000"}));
+
+TEST(StrRealLength, WidthPadsOnTheLeftUpToTheCapacity) {
+  const ShortString text = str_real(255, 3, kDoublePi, treal_type::double_);
+  ASSERT_EQ(text.size(), 255u);
+  EXPECT_EQ(text.view().substr(250), "3.142");
+  EXPECT_EQ(text.view().find_first_not_of(' '), 250u);
+}
+
+TEST(StrRealLength, LongestFixedTextIsNotCut) {
+  // 36 integer digits and 15 decimals: the longest fixed text of the double.
+  const ShortString text = str_real(0, 15, -9.99e35, treal_type::double_);
+  EXPECT_EQ(text.view(), "-999000000000000000000000000000000000.000000000000000");
+}
+
+}  // namespace
+}  // namespace console

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include "console/real_text.h"
+
+namespace console {
+namespace {
+
+struct ValCase {
+  std::string text;
+  long double value;
+  std::int32_t position;
+};
+
+std::ostream& operator<<(std::ostream& os, const ValCase& c) {
+  return os << '"' << c.text << "\" -> " << static_cast<double>(c.value) << " at " << c.position;
+}
+
+class ValRealTable : public ::testing::TestWithParam<ValCase> {};
+
+TEST_P(ValRealTable, ValueSignAndPosition) {
+  const ValCase& c = GetParam();
+  std::int32_t code = -99;
+  const long double value = val_real(ShortString(c.text), code);
+  EXPECT_EQ(code, c.position);
+  EXPECT_EQ(value, c.value);
+  EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << "sign of " << static_cast<double>(value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accepted, ValRealTable,
+    ::testing::Values(ValCase{"5", 5.0L, 0}, ValCase{"   5", 5.0L, 0}, ValCase{"\t5", 5.0L, 0},
+                      ValCase{" \t 5", 5.0L, 0}, ValCase{"+5", 5.0L, 0}, ValCase{"-5", -5.0L, 0},
+                      ValCase{"-0", -0.0L, 0}, ValCase{"-0.000e7", -0.0L, 0},
+                      ValCase{"0", 0.0L, 0}, ValCase{"5.", 5.0L, 0}, ValCase{".5", 0.5L, 0},
+                      ValCase{"1.e5", 100000.0L, 0}, ValCase{"1.5e-3", 0.0015L, 0},
+                      ValCase{"1E3", 1000.0L, 0}, ValCase{"1e+3", 1000.0L, 0},
+                      ValCase{"00012", 12.0L, 0}, ValCase{"1e-5000", 0.0L, 0},
+                      ValCase{"0e9862", 0.0L, 0}, ValCase{"-1e-5000", -0.0L, 0},
+                      ValCase{"12.5e-1", 1.25L, 0}, ValCase{"0.1", 0.1L, 0},
+                      ValCase{"1e0000000000000000000000000003", 1000.0L, 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Rejected, ValRealTable,
+    ::testing::Values(ValCase{"", 0.0L, 1}, ValCase{"$10", 0.0L, 1}, ValCase{"e5", 0.0L, 1},
+                      ValCase{".", 0.0L, 2}, ValCase{"-", 0.0L, 2}, ValCase{"+", 0.0L, 2},
+                      ValCase{"+-5", 0.0L, 2}, ValCase{".e5", 0.0L, 2}, ValCase{"5x", 0.0L, 2},
+                      ValCase{"1,5", 0.0L, 2}, ValCase{"0x10", 0.0L, 2}, ValCase{"5 ", 0.0L, 2},
+                      ValCase{"1e", 0.0L, 3}, ValCase{"1ex", 0.0L, 3}, ValCase{"1e+", 0.0L, 4},
+                      ValCase{"1e-", 0.0L, 4}, ValCase{"1.5.3", 0.0L, 4},
+                      ValCase{"12e2.5", 0.0L, 5}, ValCase{"   ", 0.0L, 4},
+                      ValCase{"  -", 0.0L, 4}, ValCase{"-5x", 0.0L, 3},
+                      ValCase{"-0x", 0.0L, 3}, ValCase{"Inf", 0.0L, 1}, ValCase{"NaN", 0.0L, 1},
+                      ValCase{"\n5", 0.0L, 1}, ValCase{"1e5 ", 0.0L, 4}));
+
+TEST(ValReal, FullLengthTextIsReadToTheEnd) {
+  const std::string digits(255, '1');
+  std::int32_t code = -1;
+  const long double value = val_real(ShortString(digits), code);
+  EXPECT_EQ(code, 0);
+  EXPECT_GT(value, 1.1e254L);
+  EXPECT_LT(value, 1.2e254L);
+
+  const std::string trailing = std::string(254, '1') + "x";
+  EXPECT_EQ(val_real(ShortString(trailing), code), 0.0L);
+  EXPECT_EQ(code, 255);
+}
+
+TEST(ValReal, OneE4931IsTheBuiltPowerOfTen) {
+  std::int32_t code = -1;
+  const long double value = val_real(ShortString("1e4931"), code);
+  EXPECT_EQ(code, 0);
+  // The power is a chain of 4931 roundings, so it may stray a few units in the last place from
+  // the correctly rounded 1e4931, never more than the chain's length allows.
+  EXPECT_LT(std::fabs(value / 1e4931L - 1.0L), 4931.0L * std::numeric_limits<long double>::epsilon());
+  long double chain = 1.0L;
+  for (int i = 0; i < 4931; ++i) {
+    volatile long double product = chain * 10.0L;
+    chain = product;
+  }
+  EXPECT_EQ(value, chain);
+  EXPECT_GT(value, static_cast<long double>(std::numeric_limits<double>::max()));
+}
+
+TEST(ValReal, DigitsAreSummedAsDigitPlusTenTimesTheSum) {
+  // Each step is two roundings; 2^64 + 1 needs 65 bits and rounds to even, to 2^64.
+  std::int32_t code = -1;
+  EXPECT_EQ(val_real(ShortString("18446744073709551617"), code), 18446744073709551616.0L);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(val_real(ShortString("1844674407370955161.7e1"), code), 18446744073709551616.0L);
+  EXPECT_EQ(code, 0);
+  // One more digit: the rounded sum times ten plus 5 stays at 10 * 2^64, where rounding the whole
+  // number 184467440737095516175 at once would give 10 * 2^64 + 16.
+  EXPECT_EQ(val_real(ShortString("184467440737095516175"), code), 184467440737095516160.0L);
+  EXPECT_EQ(code, 0);
+}
+
+// With the overflow masked (the test process's default mode) the overflow shows as its flag, and as
+// an infinity where nothing divides by the overflowed power.
+struct OverflowCase {
+  std::string text;
+  bool infinite;
+};
+
+std::ostream& operator<<(std::ostream& os, const OverflowCase& c) { return os << '"' << c.text << '"'; }
+
+class ValRealOverflowMasked : public ::testing::TestWithParam<OverflowCase> {};
+
+TEST_P(ValRealOverflowMasked, RaisesOverflowQuickly) {
+  const OverflowCase& c = GetParam();
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::int32_t code = -1;
+  const auto start = std::chrono::steady_clock::now();
+  const long double value = val_real(ShortString(c.text), code);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW));
+  if (c.infinite) {
+    EXPECT_TRUE(std::isinf(value));
+  }
+  EXPECT_NE(value, 1.0L);
+  EXPECT_LT(elapsed, std::chrono::milliseconds(100));
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ValRealOverflowMasked,
+    ::testing::Values(OverflowCase{"1e5000", true}, OverflowCase{"0e9863", false},
+                      OverflowCase{"1e-9863", false}, OverflowCase{"1e4933", true},
+                      OverflowCase{"2e4932", true}, OverflowCase{"-1e5000", true},
+                      OverflowCase{"1e4294967296", true}, OverflowCase{"1e2147483647", true},
+                      OverflowCase{"1e2147483648", true}, OverflowCase{"1e-99999999999", false},
+                      OverflowCase{"1e" + std::string(240, '9'), true},
+                      OverflowCase{"1e-" + std::string(240, '9'), false},
+                      OverflowCase{"1e4294967296x", false}));
+
+TEST(ValRealOverflowMasked, EdgeOfTheRangeStaysFinite) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::int32_t code = -1;
+  EXPECT_TRUE(std::isfinite(val_real(ShortString("1e4932"), code)));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(std::isfinite(val_real(ShortString("0.00001e4937"), code)));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(val_real(ShortString("1e-9862"), code), 0.0L);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW));
+}
+
+}  // namespace
+}  // namespace console
