@@ -3,7 +3,7 @@
 // the line it stands on.
 #include "app/dialogue_support.h"
 namespace app { volatile double RAGGIO, AREA, PERIMETRO; char SCELTA;
-[[noreturn]] void main() { InitializeUnits();
+[[noreturn]] [[gnu::section("cerchio_dialogue")]] void main() { InitializeUnits();
   SCELTA = 'S';
   while (SCELTA == 'S' || SCELTA == 's') {
     // The radius is typed on the prompt's line; the rest of that line is discarded. A value

@@ -1,5 +1,6 @@
 // The process entry: what runs before the dialogue.
 #include "app/dialogue.h"
+#include "app/fault_filter.h"
 #include "platform/main_stack.h"
 #include "platform/process.h"
 
@@ -7,6 +8,8 @@ namespace app {
 
 [[noreturn]] void Exe_Entry() {
   platform::PrepareProcess();
+  install_exception_handlers();
+  RecordMainThread();
   platform::RunOnMainStack(main);
 }
 

@@ -1,5 +1,7 @@
 #include "app/run_end.h"
 
+#include "app/fault_filter.h"
+#include "app/fpu.h"
 #include "app/frame_walk_guard.h"
 #include "app/line_info.h"
 #include "console/text_io.h"
@@ -93,10 +95,12 @@ void InternalExit() {
 }
 
 void System_exit() {
+  remove_exception_handlers();
   platform::ExitProcess(static_cast<std::uint32_t>(operatingsystem_result));
 }
 
 void InitializeUnits() {
+  InitFPUMode();
   console::SysInitStdIO();
   console::InOutRes = 0;
   InitLineInfo();

@@ -1,0 +1,76 @@
+// Processor faults delivered to one process-wide filter, in the terms of the original platform's
+// exception dispatch: an exception code, a record of the fault and a thread context the filter
+// may rewrite before the thread resumes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/main_stack.h"
+
+namespace platform {
+
+inline constexpr std::uint32_t EXCEPTION_ACCESS_VIOLATION = 0xC0000005;
+inline constexpr std::uint32_t EXCEPTION_ILLEGAL_INSTRUCTION = 0xC000001D;
+inline constexpr std::uint32_t EXCEPTION_ARRAY_BOUNDS_EXCEEDED = 0xC000008C;
+inline constexpr std::uint32_t EXCEPTION_FLT_DENORMAL_OPERAND = 0xC000008D;
+inline constexpr std::uint32_t EXCEPTION_FLT_DIVIDE_BY_ZERO = 0xC000008E;
+inline constexpr std::uint32_t EXCEPTION_FLT_INEXACT_RESULT = 0xC000008F;
+inline constexpr std::uint32_t EXCEPTION_FLT_INVALID_OPERATION = 0xC0000090;
+inline constexpr std::uint32_t EXCEPTION_FLT_OVERFLOW = 0xC0000091;
+inline constexpr std::uint32_t EXCEPTION_FLT_STACK_CHECK = 0xC0000092;
+inline constexpr std::uint32_t EXCEPTION_FLT_UNDERFLOW = 0xC0000093;
+inline constexpr std::uint32_t EXCEPTION_INT_DIVIDE_BY_ZERO = 0xC0000094;
+inline constexpr std::uint32_t EXCEPTION_INT_OVERFLOW = 0xC0000095;
+inline constexpr std::uint32_t EXCEPTION_PRIV_INSTRUCTION = 0xC0000096;
+inline constexpr std::uint32_t EXCEPTION_STACK_OVERFLOW = 0xC00000FD;
+inline constexpr std::uint32_t CONTROL_C_EXIT = 0xC000013A;
+
+// What a filter tells the dispatch to do with the fault.
+inline constexpr std::int32_t EXCEPTION_CONTINUE_EXECUTION = -1;  // resume with the context as left
+inline constexpr std::int32_t EXCEPTION_CONTINUE_SEARCH = 0;      // the platform's default: the process dies
+
+using ThreadId = std::int64_t;
+
+struct EXCEPTION_RECORD {
+  std::uint32_t ExceptionCode;
+  std::uintptr_t FaultAddress;  // the data address of an access fault, else 0
+};
+
+// The registers a filter sees and may change; all others resume as they were at the fault.
+struct CONTEXT {
+  std::uintptr_t Rip;
+  std::uintptr_t Rsp;
+  std::uintptr_t Rbp;
+  ThreadId Thread;  // the faulting thread; stands for the stack segment of the original
+};
+
+struct EXCEPTION_POINTERS {
+  EXCEPTION_RECORD* ExceptionRecord;
+  CONTEXT* ContextRecord;
+};
+
+// Runs on the faulting thread inside a signal handler: it may only record and rewrite.
+using TOP_LEVEL_EXCEPTION_FILTER = std::int32_t (*)(EXCEPTION_POINTERS* info);
+
+// Registers `filter` for every processor fault (a null filter: faults take the default action
+// again) and returns the previous one. The first registration also sets up the stack the
+// dispatch runs on and the reserve stack below.
+TOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(TOP_LEVEL_EXCEPTION_FILTER filter);
+
+ThreadId GetCurrentThreadId();
+
+// Copies between our own memory and a buffer without ever faulting: false when any byte of the
+// range is not accessible. Safe inside the filter.
+bool ReadProcessMemory(std::uintptr_t address, void* buffer, std::size_t size);
+bool WriteProcessMemory(std::uintptr_t address, const void* buffer, std::size_t size);
+
+// A stack kept free for the stop after a fault that left the faulting stack without room; all
+// zero before the first registration.
+StackBounds ReserveStackBounds();
+
+// Tells the address sanitizer, where present, that the thread now runs on the reserve stack, so
+// that it does not take the frames there for strays. Nothing to do in other builds.
+void NoteRunningOnReserveStack();
+
+}  // namespace platform
