@@ -1,0 +1,220 @@
+// The floating-point mode the start-up loads, and the fault filter's decisions on faults made up
+// here: which number each exception code gives, when it declines, and how it rewrites the thread's
+// context so that the stop runs as though called from the fault.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+
+#include "app/fault_filter.h"
+#include "app/fpu.h"
+
+namespace app {
+namespace {
+
+using namespace platform;
+
+std::uint16_t ReadControlWord() {
+  std::uint16_t cw = 0;
+  asm volatile("fnstcw %0" : "=m"(cw));
+  return cw;
+}
+
+std::uint32_t ReadMXCSR() {
+  std::uint32_t csr = 0;
+  asm volatile("stmxcsr %0" : "=m"(csr));
+  return csr;
+}
+
+TEST(FPUMode, StartUpLoadsBothControlWordsExactly) {
+  const std::uint16_t saved_cw = ReadControlWord();
+  const std::uint32_t saved_csr = ReadMXCSR();
+  const std::uint32_t flags_set = saved_csr | 0x3F;  // status flags set: the load must clear them
+  asm volatile("ldmxcsr %0" : : "m"(flags_set));
+  InitFPUMode();
+  const std::uint16_t cw = ReadControlWord();
+  const std::uint32_t csr = ReadMXCSR();
+  const bool sse = SSEUsable;
+  asm volatile("fldcw %0" : : "m"(saved_cw));
+  asm volatile("ldmxcsr %0" : : "m"(saved_csr));
+  // Bit 6 of the x87 word is reserved and reads back as 1 whatever was loaded.
+  constexpr std::uint16_t kReservedBit = 0x40;
+  EXPECT_EQ(cw & ~kReservedBit, 0x1332);
+  EXPECT_EQ(csr, 0x1900u);
+  EXPECT_TRUE(sse) << "every x86-64 processor runs SSE";
+}
+
+struct Row {
+  std::uint32_t code;
+  int number;
+  bool reset;
+};
+
+TEST(MapExceptionCode, FollowsTheTable) {
+  const Row rows[] = {
+      {EXCEPTION_ACCESS_VIOLATION, 216, true},
+      {EXCEPTION_ILLEGAL_INSTRUCTION, 216, true},
+      {EXCEPTION_ARRAY_BOUNDS_EXCEEDED, 201, false},
+      {EXCEPTION_FLT_DENORMAL_OPERAND, 206, true},
+      {EXCEPTION_FLT_DIVIDE_BY_ZERO, 200, true},
+      {EXCEPTION_FLT_INEXACT_RESULT, 207, true},
+      {EXCEPTION_FLT_INVALID_OPERATION, 207, true},
+      {EXCEPTION_FLT_OVERFLOW, 205, true},
+      {EXCEPTION_FLT_STACK_CHECK, 207, true},
+      {EXCEPTION_FLT_UNDERFLOW, 206, true},
+      {EXCEPTION_INT_DIVIDE_BY_ZERO, 200, true},
+      {EXCEPTION_INT_OVERFLOW, 215, false},
+      {EXCEPTION_PRIV_INSTRUCTION, 218, false},
+      {EXCEPTION_STACK_OVERFLOW, 202, false},
+      {CONTROL_C_EXIT, 217, true},
+      {0xC0000000, 217, true},
+      {0xC0000001, 217, true},
+      {0xFFFFFFFF, 217, true},
+      {0xBFFFFFFF, 255, true},
+      {0x80000003, 255, true},
+      {0, 255, true},
+  };
+  for (const Row& row : rows) {
+    const FaultMapping m = MapExceptionCode(row.code);
+    EXPECT_EQ(m.number, row.number) << std::hex << row.code;
+    EXPECT_EQ(m.reset, row.reset) << std::hex << row.code;
+  }
+}
+
+// A made-up fault of this thread on a stack of its own.
+class FilterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RecordMainThread();
+    ExceptLevel = 0;
+    std::memset(stack_, 0xAA, sizeof stack_);
+    context_ = CONTEXT{0x1234567, reinterpret_cast<std::uintptr_t>(stack_ + sizeof stack_ - 8), 0xF00D0, GetCurrentThreadId()};
+  }
+  void TearDown() override { ExceptLevel = 0; }
+
+  std::int32_t Raise(std::uint32_t code) {
+    record_ = EXCEPTION_RECORD{code, 0};
+    EXCEPTION_POINTERS pointers{&record_, &context_};
+    return syswin32_i386_exception_handler(&pointers);
+  }
+
+  alignas(16) unsigned char stack_[1024];
+  EXCEPTION_RECORD record_{};
+  CONTEXT context_{};
+};
+
+TEST_F(FilterTest, RecordsTheFaultAndResumesInTheStopAsIfCalledFromIt) {
+  const CONTEXT before = context_;
+  EXPECT_EQ(Raise(EXCEPTION_FLT_OVERFLOW), EXCEPTION_CONTINUE_EXECUTION);
+  ASSERT_EQ(ExceptLevel, 1);
+  EXPECT_EQ(ExceptEIP[0], reinterpret_cast<CodeAddress>(before.Rip));
+  EXPECT_EQ(ExceptError[0], 205);
+  EXPECT_TRUE(ResetFPU[0]);
+
+  EXPECT_EQ(context_.Rip, reinterpret_cast<std::uintptr_t>(&JumpToHandleErrorFrame));
+  EXPECT_EQ(context_.Rbp, before.Rbp) << "the stop walks from the fault's frame";
+  // The return address sits below the interrupted routine's red zone, aligned as at a routine's entry.
+  EXPECT_LE(context_.Rsp, before.Rsp - 128 - 8);
+  EXPECT_GT(context_.Rsp, before.Rsp - 128 - 32);
+  EXPECT_EQ(context_.Rsp % 16, 8u);
+  std::uintptr_t return_address;
+  std::memcpy(&return_address, reinterpret_cast<const void*>(context_.Rsp), sizeof return_address);
+  EXPECT_EQ(return_address, before.Rip);
+}
+
+TEST_F(FilterTest, KeepsTheResetFlagOfTheTable) {
+  EXPECT_EQ(Raise(EXCEPTION_STACK_OVERFLOW), EXCEPTION_CONTINUE_EXECUTION);
+  ASSERT_EQ(ExceptLevel, 1);
+  EXPECT_EQ(ExceptError[0], 202);
+  EXPECT_FALSE(ResetFPU[0]);
+}
+
+TEST_F(FilterTest, DeclinesTheSeventeenthPendingFault) {
+  const CONTEXT start = context_;
+  for (int i = 0; i < kMaxPendingFaults; ++i) {
+    context_ = start;
+    ASSERT_EQ(Raise(EXCEPTION_INT_DIVIDE_BY_ZERO), EXCEPTION_CONTINUE_EXECUTION) << i;
+  }
+  context_ = start;
+  EXPECT_EQ(Raise(EXCEPTION_INT_DIVIDE_BY_ZERO), EXCEPTION_CONTINUE_SEARCH);
+  EXPECT_EQ(ExceptLevel, kMaxPendingFaults);
+  EXPECT_EQ(context_.Rip, start.Rip);
+}
+
+TEST_F(FilterTest, DeclinesAFaultOfAnotherThread) {
+  std::thread([this] { context_.Thread = GetCurrentThreadId(); }).join();
+  const CONTEXT before = context_;
+  EXPECT_EQ(Raise(EXCEPTION_ACCESS_VIOLATION), EXCEPTION_CONTINUE_SEARCH);
+  EXPECT_EQ(ExceptLevel, 0);
+  EXPECT_EQ(context_.Rip, before.Rip);
+}
+
+TEST_F(FilterTest, DeclinesWhenTheStackCannotTakeTheReturnAddress) {
+  context_.Rsp = 0x1000;  // the first page is never mapped
+  EXPECT_EQ(Raise(EXCEPTION_ACCESS_VIOLATION), EXCEPTION_CONTINUE_SEARCH);
+  EXPECT_EQ(ExceptLevel, 0);
+}
+
+TEST_F(FilterTest, StepsOverTheSSETestWithoutAnError) {
+  SSEUsable = true;
+  context_.Rip = reinterpret_cast<std::uintptr_t>(SSETestInstruction());
+  EXPECT_EQ(Raise(EXCEPTION_ILLEGAL_INSTRUCTION), EXCEPTION_CONTINUE_EXECUTION);
+  EXPECT_EQ(context_.Rip, reinterpret_cast<std::uintptr_t>(AfterSSETestInstruction()));
+  EXPECT_FALSE(SSEUsable);
+  EXPECT_EQ(ExceptLevel, 0);
+  SSEUsable = true;
+}
+
+TEST_F(FilterTest, AnotherIllegalInstructionIs216) {
+  context_.Rip = reinterpret_cast<std::uintptr_t>(AfterSSETestInstruction());
+  EXPECT_EQ(Raise(EXCEPTION_ILLEGAL_INSTRUCTION), EXCEPTION_CONTINUE_EXECUTION);
+  ASSERT_EQ(ExceptLevel, 1);
+  EXPECT_EQ(ExceptError[0], 216);
+}
+
+struct Code {
+  const char* name;
+  std::uint8_t bytes[6];
+  bool prefetch;
+};
+
+TEST_F(FilterTest, LetsAPrefetchRunAgainAndNothingElse) {
+  const Code codes[] = {
+      {"prefetchnta", {0x0F, 0x18, 0x00}, true},
+      {"prefetcht0 with a segment and a REX prefix", {0x64, 0x41, 0x0F, 0x18, 0x08}, true},
+      {"prefetchw", {0x0F, 0x0D, 0x08}, true},
+      {"mov load", {0x48, 0x8B, 0x00}, false},
+      {"other two-byte opcode", {0x0F, 0x28, 0xC0}, false},
+  };
+  for (const Code& code : codes) {
+    SetUp();
+    context_.Rip = reinterpret_cast<std::uintptr_t>(code.bytes);
+    const CONTEXT before = context_;
+    EXPECT_EQ(Raise(EXCEPTION_ACCESS_VIOLATION), EXCEPTION_CONTINUE_EXECUTION) << code.name;
+    if (code.prefetch) {
+      EXPECT_EQ(ExceptLevel, 0) << code.name;
+      EXPECT_EQ(context_.Rip, before.Rip) << code.name;
+      EXPECT_EQ(context_.Rsp, before.Rsp) << code.name;
+    } else {
+      EXPECT_EQ(ExceptLevel, 1) << code.name;
+      EXPECT_EQ(ExceptError[0], 216) << code.name;
+    }
+  }
+}
+
+TEST_F(FilterTest, AnUnreadableFaultAddressIsNoPrefetch) {
+  context_.Rip = 0;
+  EXPECT_EQ(Raise(EXCEPTION_ACCESS_VIOLATION), EXCEPTION_CONTINUE_EXECUTION);
+  ASSERT_EQ(ExceptLevel, 1);
+  EXPECT_EQ(ExceptError[0], 216);
+}
+
+}  // namespace
+}  // namespace app
+
+// The runtime brings a process entry of its own, for the program; the tests keep theirs.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,72 @@
+// A program built on the calculator's runtime that provokes one processor fault on purpose, chosen
+// by the first character of its input, so that tests can see each fault end as a run-time error.
+// Every routine here keeps its own frame, so the number of frame lines in a report is known.
+#include <cstdint>
+
+#include "app/dialogue.h"
+#include "app/run_end.h"
+#include "console/text_io.h"
+
+namespace {
+
+// A routine that needs no stack may be built without a frame of its own; asking for its frame
+// address makes the compiler keep one.
+inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))); }
+
+// The faults are raised by single instructions, so that no compiler check or sanitizer can step in
+// before the processor does.
+[[gnu::noinline]] void ReadNullPointer() {
+  KeepOwnFrame();
+  std::uintptr_t value;
+  asm volatile("mov (%1), %0" : "=r"(value) : "r"(std::uintptr_t{0}) : "memory");
+}
+
+[[gnu::noinline]] void DivideByZero() {
+  KeepOwnFrame();
+  asm volatile("xor %%edx, %%edx\n\tmov $1, %%eax\n\txor %%ecx, %%ecx\n\tidiv %%ecx" : : : "eax", "ecx", "edx");
+}
+
+[[gnu::noinline]] void ExecuteIllegalInstruction() {
+  KeepOwnFrame();
+  asm volatile("ud2");
+}
+
+volatile bool keep_going = true;
+
+[[gnu::noinline]] int RecurseWithoutEnd(int depth) {
+  volatile char pad[64];
+  pad[0] = static_cast<char>(depth);
+  if (keep_going) return RecurseWithoutEnd(depth + 1) + pad[0];
+  return pad[0];
+}
+
+// The link from this frame to its caller's is made to lead to memory that cannot be read, then a
+// fault follows: the report's walk passes this frame and faults on the next.
+[[gnu::noinline]] void BreakFrameLinkThenDivideByZero() {
+  auto** link = static_cast<void**>(__builtin_frame_address(0));
+  *link = reinterpret_cast<void*>(std::uintptr_t{1} << 47);
+  DivideByZero();
+  // Not a jump at the end: the broken link must stay in place while the fault is reported.
+  asm volatile("" : : : "memory");
+}
+
+}  // namespace
+
+namespace app {
+
+void main() {
+  InitializeUnits();
+  const char choice = console::ReadChar(console::Input);
+  IOCheck();
+  switch (choice) {
+    case 'n': ReadNullPointer(); break;
+    case 'd': DivideByZero(); break;
+    case 'i': ExecuteIllegalInstruction(); break;
+    case 'r': RecurseWithoutEnd(0); break;
+    case 'w': BreakFrameLinkThenDivideByZero(); break;
+    default: break;
+  }
+  do_exit();
+}
+
+}  // namespace app

@@ -1,0 +1,157 @@
+// Radii and areas beyond the range of a double end the run with run-time error 205 at the points
+// where the dialogue next reads the value that failed to store, or inside the conversion of the
+// typed text; tiny values pass silently. Checked through a pipe and on a terminal, because the
+// label of an area cut short lands on different sides of the report.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dialogue_text.h"
+#include "run_cerchio.h"
+
+namespace e2e {
+namespace {
+
+const std::string kAreaLabel = "L'area del cerchio risulta:  ";
+// The statement that prints the area, where the failed store into AREA surfaces.
+constexpr int kLineWriteArea = 18;
+
+// The report's lines after its first, for the location forms given: the location, the one frame
+// line of the return into the start-up code, the empty line.
+std::vector<std::string> Reports(const std::vector<std::string>& locations) {
+  std::vector<std::string> forms;
+  for (const std::string& loc : locations) {
+    forms.push_back("Runtime error 205 at $XXXXXXXX" + kCrLf + loc + kCrLf + "  $XXXXXXXX" + kCrLf + kCrLf);
+  }
+  return forms;
+}
+
+std::vector<std::string> Around(const std::string& before, const std::vector<std::string>& reports,
+                                const std::string& after) {
+  std::vector<std::string> forms;
+  for (const std::string& r : reports) forms.push_back(before + r + after);
+  return forms;
+}
+
+enum class Point {
+  Area,        // the store into AREA failed
+  Radius,      // the store into RAGGIO failed
+  Conversion,  // the typed text overflowed while being converted
+};
+
+struct Overflow {
+  const char* name;
+  const char* radius;
+  Point point;
+};
+
+void PrintTo(const Overflow& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<Overflow> kOverflows = {
+    {"area_of_1e200", "1e200", Point::Area},
+    {"area_of_minus_1e200", "-1e200", Point::Area},
+    {"area_of_smallest_radius_too_large", "7.564545572282618e153", Point::Area},
+    {"radius_1e400", "1e400", Point::Radius},
+    {"radius_1_8e308", "1.8e308", Point::Radius},
+    {"conversion_1e5000", "1e5000", Point::Conversion},
+    {"conversion_zero_times_huge_power", "0e9863", Point::Conversion},
+    {"conversion_tiny_power", "1e-9863", Point::Conversion},
+    {"conversion_exponent_beyond_32_bits", "1e4294967296", Point::Conversion},
+};
+
+// What a pipe shows: the dialogue's text first, since the report waits in its own buffer until
+// the end of the run. On a terminal the prompt is shown at once and an area label cut short only
+// after the report.
+struct Expected {
+  std::vector<std::string> pipe;
+  std::vector<std::string> terminal;
+};
+
+Expected ExpectedFor(Point point) {
+  switch (point) {
+    case Point::Area: {
+      const auto reports = Reports(location_lines(kLineWriteArea));
+      return {Around(kPrompt + kAreaLabel, reports, ""), Around(kPrompt, reports, kAreaLabel)};
+    }
+    case Point::Radius: {
+      const auto reports = Reports(location_lines(kLineReadRadius));
+      return {Around(kPrompt, reports, ""), Around(kPrompt, reports, "")};
+    }
+    case Point::Conversion: {
+      // An address inside the runtime: no routine, line or file.
+      const auto reports = Reports({"  $XXXXXXXX"});
+      return {Around(kPrompt, reports, ""), Around(kPrompt, reports, "")};
+    }
+  }
+  return {};
+}
+
+class OverflowTest : public ::testing::TestWithParam<Overflow> {};
+
+TEST_P(OverflowTest, ThroughAPipe) {
+  const Overflow& c = GetParam();
+  const std::string input = std::string(c.radius) + "\nn\n\n";
+  ExpectRun(run_cerchio(In::Pipe, Out::Pipe, input), ExpectedFor(c.point).pipe, 205);
+}
+
+TEST_P(OverflowTest, OnATerminal) {
+  const Overflow& c = GetParam();
+  ExpectRun(run_cerchio_pty({{kPrompt, std::string(c.radius) + "\r\n"}}), ExpectedFor(c.point).terminal, 205);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, OverflowTest, ::testing::ValuesIn(kOverflows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Calculation {
+  const char* name;
+  const char* radius;
+  const char* area;
+  const char* perimeter;
+};
+
+void PrintTo(const Calculation& c, std::ostream* os) { *os << c.name; }
+
+// Values at the edges of the range that must not trap: the largest radius whose area still fits,
+// and radii whose results underflow to zero or to a denormal.
+const std::vector<Calculation> kNoOverflow = {
+    {"largest_radius_with_an_area", "7.564545572282617e153", " 1.79769313486232E+308", " 4.75294415952565E+154"},
+    {"area_underflows_to_zero", "1e-200", " 0.000", " 0.000"},
+    {"radius_underflows_to_zero", "1e-400", " 0.000", " 0.000"},
+    {"radius_is_a_denormal", "1e-320", " 0.000", " 0.000"},
+};
+
+class NoOverflowTest : public ::testing::TestWithParam<Calculation> {};
+
+TEST_P(NoOverflowTest, DialogueGoesOn) {
+  const Calculation& c = GetParam();
+  const std::string input = std::string(c.radius) + "\nn\n\n";
+  ExpectRun(run_cerchio(In::Pipe, Out::Pipe, input), exactly(pass(c.area, c.perimeter) + kQuestion + kClosing), 0);
+}
+
+TEST_P(NoOverflowTest, OnATerminal) {
+  const Calculation& c = GetParam();
+  const std::string final_prompt = "Premi un tasto per uscire del programma...\r\n";
+  ExpectRun(run_cerchio_pty({{kPrompt, std::string(c.radius) + "\r\n"}, {kQuestion, "n\r\n"}, {final_prompt, "\r\n"}}),
+            exactly(pass(c.area, c.perimeter) + kQuestion + kClosing), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, NoOverflowTest, ::testing::ValuesIn(kNoOverflow),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Nothing in a calculation leaves the mode changed: after several, an overflowing area still
+// traps where it should.
+TEST(OverflowAfterCalculations, StillEndsWith205) {
+  const std::string calculations = "5\ns\n1e20\ns\n-3\ns\n7.564545572282617e153\ns\n1e-320\ns\n";
+  const std::string before = pass("78.540", "31.416") + kQuestion +
+                             pass(" 3.14159265358979E+040", "628318530717959000000.000") + kQuestion +
+                             pass("28.274", "-18.850") + kQuestion +
+                             pass(" 1.79769313486232E+308", " 4.75294415952565E+154") + kQuestion +
+                             pass(" 0.000", " 0.000") + kQuestion;
+  ExpectRun(run_cerchio(In::Pipe, Out::Pipe, calculations + "1e200\n"),
+            Around(before + kPrompt + kAreaLabel, Reports(location_lines(kLineWriteArea)), ""), 205);
+}
+
+}  // namespace
+}  // namespace e2e
