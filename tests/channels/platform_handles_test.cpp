@@ -1,11 +1,14 @@
 // The Linux handle calls: device test, reads, writes, and errno seen as the console platform's
 // error numbers.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/time.h>
 #include <stdlib.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -22,6 +25,39 @@ int ClosedDescriptor() {
   close(fd);
   return fd;
 }
+
+// Interrupts blocking calls of this thread every millisecond, without automatic restart, so
+// they come back early with EINTR or with part of the bytes. Threads started while it exists
+// are spared.
+class InterruptingTimer {
+ public:
+  InterruptingTimer() {
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigaction(SIGALRM, &action, &saved_);
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
+    const itimerval every_ms{{0, 1000}, {0, 1000}};
+    setitimer(ITIMER_REAL, &every_ms, nullptr);
+  }
+  // Lets the signal reach the calling thread from now on; call after starting helper threads.
+  void Arm() {
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
+  }
+  ~InterruptingTimer() {
+    const itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &saved_, nullptr);
+  }
+
+ private:
+  struct sigaction saved_ {};
+};
 
 TEST(PlatformHandles, StandardHandlesAreTheFirstThreeDescriptors) {
   EXPECT_EQ(platform::GetStdHandle(platform::STD_INPUT_HANDLE), 0);
@@ -58,23 +94,41 @@ TEST(PlatformHandles, ReadTakesWhatIsThereUpToTheSizeAndZeroAtTheEnd) {
   EXPECT_EQ(got, 0u);
 }
 
-// Far more than a pipe holds: the kernel takes it in pieces while the reader drains.
-TEST(PlatformHandles, WriteDeliversEveryByteOrFails) {
+// Far more than a pipe holds, with the writer interrupted all along: the kernel takes the bytes
+// in pieces and the layer keeps going until all are out.
+TEST(PlatformHandles, WriteDeliversEveryByteThroughInterruptions) {
   fixtures::Pipe p;
-  std::string text(1 << 20, '\0');
-  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7);
+  std::string text(8 << 20, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 251);
   std::string received;
+  InterruptingTimer timer;
   std::thread reader([&] {
-    char chunk[1000];
+    char chunk[4096];
     ssize_t n;
     while ((n = read(p.reader->get(), chunk, sizeof chunk)) > 0) received.append(chunk, static_cast<std::size_t>(n));
   });
+  timer.Arm();
   std::uint32_t written = 0;
   EXPECT_TRUE(platform::WriteFile(p.writer->get(), text.data(), static_cast<std::uint32_t>(text.size()), written));
   EXPECT_EQ(written, text.size());
   p.writer->reset();
   reader.join();
   EXPECT_TRUE(received == text);
+}
+
+TEST(PlatformHandles, ReadWaitsThroughInterruptions) {
+  fixtures::Pipe p;
+  InterruptingTimer timer;
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(write(p.writer->get(), "x", 1), 1);
+  });
+  timer.Arm();
+  char buffer[8];
+  std::uint32_t got = 0;
+  EXPECT_TRUE(platform::ReadFile(p.reader->get(), buffer, sizeof buffer, got));
+  EXPECT_EQ(std::string(buffer, got), "x");
+  writer.join();
 }
 
 struct ErrorCase {

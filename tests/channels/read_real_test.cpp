@@ -35,6 +35,9 @@ TEST_F(ReadingNumbers, TokensBlanksAndLineEnds) {
       {"\x1a" "5\r\nZ", 0, 106, 26},
       {"  \x1a" "5\r\nZ", 0, 106, 26},
       {"5\x1aZ", 5, 0, 26},
+      {std::string("\0\x01\x0b\x1f 5\r\nZ", 9), 5, 0, 'Z'},
+      {"5\x7fx\r\nZ", 0, 106, 'Z'},
+      {"5\x02x\r\nZ", 5, 0, 'Z'},
   };
   for (const auto& c : cases) {
     InOutRes = 0;
@@ -48,13 +51,14 @@ TEST_F(ReadingNumbers, TokensBlanksAndLineEnds) {
 }
 
 TEST_F(ReadingNumbers, LongTokenIsCutTo255Characters) {
-  const std::string digits = "1" + std::string(299, '0');
+  const std::string digits = "1" + std::string(254, '0') + "7" + std::string(44, '0');
   auto& t = From(digits + "\r\nZ");
   const long double value = console::ReadReal(t);
   std::int32_t code = -1;
   EXPECT_EQ(value, console::val_real(console::ShortString(digits.substr(0, 255)), code));
   EXPECT_EQ(code, 0);
   EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(console::ReadChar(t), '7');  // the 256th stays unread
   console::ReadlnEnd(t);
   EXPECT_EQ(console::ReadChar(t), 'Z');
 }
