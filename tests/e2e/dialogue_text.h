@@ -27,9 +27,10 @@ inline std::string pass(std::string_view area, std::string_view perimeter) {
 // The statement that reads the radius, as the report names it.
 inline constexpr int kLineReadRadius = 12;
 
-// The backtrace does not name source lines yet; when it does, set this and
-// the location line must name `main` and the statement exactly.
-inline constexpr bool kLocationNamesSource = false;
+// The location line names `main` and the statement from the program's own
+// line table. A binary stripped of its debug information falls back to the
+// address alone; clear this to accept that plain form as well.
+inline constexpr bool kLocationNamesSource = true;
 
 inline std::vector<std::string> location_lines(int statement_line) {
   std::string named = "  $XXXXXXXX  main,  line " + std::to_string(statement_line) + " of cerchio.cpp";

@@ -26,6 +26,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 enum class Redirect { Pipes, Files };
 
+void PrintTo(Redirect how, std::ostream* os) { *os << (how == Redirect::Pipes ? "pipes" : "files"); }
+
 const std::string kFive = pass("78.540", "31.416");
 const std::string kOne = pass(" 3.142", " 6.283");
 const std::string kZero = pass(" 0.000", " 0.000");
