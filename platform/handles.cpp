@@ -64,12 +64,27 @@ std::uint32_t GetFileType(Handle handle) {
   return FILE_TYPE_UNKNOWN;
 }
 
+namespace {
+
+// A console hands over a typed line with CR LF at its end, so that an empty line is a line end of
+// two bytes like any other. A terminal here ends it with LF alone; the CR is put back in front of
+// it, for which one byte of the buffer is kept free.
+void EndTypedLineWithCrLf(char* bytes, std::uint32_t& got) {
+  if (got == 0 || bytes[got - 1] != '\n' || (got > 1 && bytes[got - 2] == '\r')) return;
+  bytes[got - 1] = '\r';
+  bytes[got++] = '\n';
+}
+
+}  // namespace
+
 bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t& got) {
   got = 0;
+  const bool terminal = size > 1 && isatty(handle) == 1;
   for (;;) {
-    const ssize_t n = read(handle, buffer, size);
+    const ssize_t n = read(handle, buffer, terminal ? size - 1 : size);
     if (n >= 0) {
       got = static_cast<std::uint32_t>(n);
+      if (terminal) EndTypedLineWithCrLf(static_cast<char*>(buffer), got);
       return true;
     }
     if (errno != EINTR) {

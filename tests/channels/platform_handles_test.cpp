@@ -6,9 +6,11 @@
 #include <stdlib.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -172,6 +174,42 @@ TEST(PlatformHandles, FailuresCarryTheConsolePlatformsNumbers) {
     EXPECT_FALSE(ok) << c.what;
     EXPECT_EQ(count, 0u) << c.what;
     EXPECT_EQ(platform::GetLastError(), c.expected) << c.what;
+  }
+}
+
+// A typed line reaches the program the way a console hands it over: ending in CR LF, also when the
+// terminal ends it with LF alone, and never longer than the buffer asked for.
+TEST(PlatformHandles, TerminalLinesEndInCrLf) {
+  Fd master(posix_openpt(O_RDWR | O_NOCTTY));
+  ASSERT_EQ(grantpt(master.get()), 0);
+  ASSERT_EQ(unlockpt(master.get()), 0);
+  Fd terminal(open(ptsname(master.get()), O_RDWR | O_NOCTTY));
+  ASSERT_GE(terminal.get(), 0);
+  // Line mode as a shell leaves it, but a typed CR stays a CR so that a CR LF can be typed.
+  termios mode{};
+  ASSERT_EQ(tcgetattr(terminal.get(), &mode), 0);
+  mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  ASSERT_EQ(tcsetattr(terminal.get(), TCSANOW, &mode), 0);
+
+  struct LineCase {
+    const char* typed;
+    std::uint32_t buffer_size;
+    std::string delivered;
+  };
+  const LineCase cases[] = {
+      {"5\n", 256, "5\r\n"},
+      {"\n", 256, "\r\n"},
+      {"n\r\n", 256, "n\r\n"},  // already a console's line end: nothing added
+      {"abcd\n", 4, "abc"},      // a line longer than the buffer: the rest stays for the next read
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(write(master.get(), c.typed, strlen(c.typed)), static_cast<ssize_t>(strlen(c.typed)));
+    char buffer[256];
+    std::uint32_t count = 0;
+    ASSERT_TRUE(platform::ReadFile(terminal.get(), buffer, c.buffer_size, count)) << c.typed;
+    EXPECT_EQ(std::string(buffer, count), c.delivered) << c.typed;
+    tcflush(terminal.get(), TCIFLUSH);
   }
 }
 

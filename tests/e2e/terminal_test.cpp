@@ -53,10 +53,10 @@ const std::vector<TerminalCase> kCases = {
     {"eof_after_blank_line_at_radius",
      {{kPrompt, "\n"}, {"", kEof}, {"", "\n"}, {kQuestion, "n\n"}, {kFinal, "\n"}},
      exactly(pass(" 0.000", " 0.000") + kQuestion + kClosing), 0},
-    // An empty LF-ended answer is its own LF; finishing its line then waits
-    // for the next line and discards it, and only then the question returns.
-    {"empty_lf_answer_waits_for_another_line",
-     {{kPrompt, "5\n"}, {kQuestion, "\n"}, {"", "s\n"}, {kQuestion, "n\n"}, {kFinal, "\n"}},
+    // Enter as a terminal sends it, LF alone: the line still reaches the
+    // program as a console's CR LF, so an empty answer asks again at once.
+    {"empty_lf_answer_asks_again",
+     {{kPrompt, "5\n"}, {kQuestion, "\n"}, {kQuestion, "n\n"}, {kFinal, "\n"}},
      exactly(kFive + kQuestion + kQuestion + kClosing), 0},
     // On a console end of input does not answer the question: it comes again,
     // once the answer's line is finished by one more line, which is discarded.
