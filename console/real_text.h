@@ -30,7 +30,9 @@ ShortString str_real(std::int32_t len, std::int32_t f, long double value, treal_
 
 // Converts a whole number token. `code` is 0 when every character was used, else the 1-based
 // position of the first one that was not (the value is then +0). A result beyond the extended
-// range overflows inside the conversion, which traps in the program's floating-point mode.
+// range overflows inside the conversion, which traps in the program's floating-point mode. An
+// exponent of any length counts as its value: its digits saturate instead of wrapping around, so
+// a huge exponent of either sign overflows while its power of ten is built.
 long double val_real(const ShortString& text, std::int32_t& code);
 
 }  // namespace console
