@@ -18,6 +18,15 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+// Under valgrind the jump to the new stack would look like a wild stack-pointer change; told
+// about the stack, it takes the jump for the switch it is. Outside valgrind this costs nothing.
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define CERCHIO_REGISTER_STACK(bottom, top) VALGRIND_STACK_REGISTER(bottom, top)
+#else
+#define CERCHIO_REGISTER_STACK(bottom, top) 0
+#endif
+
 namespace platform {
 namespace {
 
@@ -35,6 +44,7 @@ void RunOnMainStack(void (*entry)()) {
   bounds.guard = reinterpret_cast<std::uintptr_t>(base);
   bounds.bottom = bounds.guard + page;
   bounds.top = bounds.bottom + kMainStackSize;
+  static_cast<void>(CERCHIO_REGISTER_STACK(bounds.bottom, bounds.top));
 
 #ifdef CERCHIO_ASAN
   // The sanitizer must learn about the new stack, or it takes every frame on it for a stray one.

@@ -1,0 +1,208 @@
+// The run under hostile standard handles and hostile input, end to end: every case ends by itself
+// with its exact output and status, nothing on standard error, never by a signal.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "child_run.h"
+#include "dialogue_text.h"
+#include "run_cerchio.h"
+
+namespace robustness {
+namespace {
+
+using e2e::ExpectRun;
+using e2e::ends_in_report;
+using e2e::exactly;
+using e2e::kClosing;
+using e2e::kPrompt;
+using e2e::kQuestion;
+using e2e::pass;
+
+const std::string kNormalRun = "5\nn\n\n";
+const std::string kBadRadius = "abc\n";
+
+// An unnamed regular file holding `bytes`, positioned at its start.
+int InputFile(const std::string& bytes) {
+  const int fd = memfd_create("input", 0);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// ---- Standard output that refuses the text -------------------------------------------------------
+
+struct OutputCase {
+  const char* name;
+  const char* device;  // opened for writing as standard output; null: not open at all
+  std::string input;
+  int status;
+};
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
+const OutputCase kOutputCases[] = {
+    // A character device: the prompt's statement end already writes and is refused.
+    {"dev_full_normal_run", "/dev/full", kNormalRun, 101},
+    {"dev_full_bad_radius", "/dev/full", kBadRadius, 101},
+    // Not open: not a character device, so everything waits for the run end's flush, which fails.
+    // A lost normal run must not end with 0; a run already ending with 106 keeps its number.
+    {"closed_normal_run", nullptr, kNormalRun, 101},
+    {"closed_bad_radius", nullptr, kBadRadius, 106},
+    {"closed_two_buffers_of_text", nullptr, "5\ns\n5\ns\n5\nn\n\n", 101},
+};
+
+class RefusedOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(RefusedOutput, EndsWithItsStatus) {
+  const OutputCase& c = GetParam();
+  const int in = InputFile(c.input);
+  const int out = c.device ? open(c.device, O_WRONLY) : kClosed;
+  const e2e::RunResult r = run_with(CERCHIO_BINARY, in, out);
+  close(in);
+  if (out >= 0) close(out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.err, "") << e2e::escaped(r.err);
+  EXPECT_TRUE(r.exited && r.status == c.status) << e2e::describe(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, RefusedOutput, ::testing::ValuesIn(kOutputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe whose reader has gone, on a run long enough to overflow the buffer in the middle of the
+// dialogue: the first refused write is the end, at status 101, and no signal kills the program.
+TEST(RefusedOutput, PipeWithoutReaderMidDialogue) {
+  std::string input;
+  for (int i = 0; i < 10; ++i) input += "5\ns\n";
+  const e2e::RunResult r = e2e::run_cerchio(e2e::In::Pipe, e2e::Out::PipeNoReader, input + "5\nn\n\n");
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.exited && r.status == 101) << e2e::describe(r);
+}
+
+// ---- Standard input that gives nothing ---------------------------------------------------------------
+
+// The null device is a character device that is always at its end: no number before the end.
+TEST(UnreadableInput, NullDevice) {
+  const int in = open("/dev/null", O_RDONLY);
+  const e2e::RunResult r = run_with(CERCHIO_BINARY, in, kCapture);
+  close(in);
+  ExpectRun(r, ends_in_report(kPrompt, 106, e2e::kLineReadRadius), 106);
+}
+
+// A terminal that hangs up while the program waits at each of its three reads: the read fails
+// with a device error (30), run-time error 161 at that read. At the radius the number read then
+// finds an empty token, whose 106 replaces the read's code. Standard output is a pipe, so the
+// report shows whole.
+struct HangupCase {
+  const char* name;
+  std::vector<std::string> typed;  // the lines answered before the hang-up
+  std::vector<std::string> out;
+  int status;
+};
+void PrintTo(const HangupCase& c, std::ostream* os) { *os << c.name; }
+
+const HangupCase kHangups[] = {
+    {"at_the_radius", {}, ends_in_report(kPrompt, 106, e2e::kLineReadRadius), 106},
+    {"at_the_question", {"5\n"}, ends_in_report(pass("78.540", "31.416") + kQuestion, 161, 28), 161},
+    {"at_the_final_wait", {"5\n", "n\n"}, ends_in_report(pass("78.540", "31.416") + kQuestion + kClosing, 161, 34), 161},
+};
+
+class TerminalHangup : public ::testing::TestWithParam<HangupCase> {};
+
+TEST_P(TerminalHangup, EndsWithReadFault) {
+  const HangupCase& c = GetParam();
+  const e2e::RunResult r = run_until_hangup(CERCHIO_BINARY, c.typed);
+  EXPECT_EQ(r.stalled, "");
+  ExpectRun(r, c.out, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, TerminalHangup, ::testing::ValuesIn(kHangups),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Input of unusual size ---------------------------------------------------------------------------
+
+struct InputCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> out;
+  int status;
+};
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kMiB(1 << 20, 'x');
+
+const InputCase kInputCases[] = {
+    // The radius line is a mebibyte without a line end: the token stops after 255 characters, and
+    // the rest is never read.
+    {"mebibyte_line_at_the_radius", kMiB, ends_in_report(kPrompt, 106, e2e::kLineReadRadius), 106},
+    // After a radius the rest of its line is a mebibyte: all of it is discarded, and the input's
+    // end at the question closes the dialogue.
+    {"mebibyte_rest_of_the_radius_line", "5 " + kMiB, exactly(pass("78.540", "31.416") + kQuestion + kClosing), 0},
+    // An answer of a mebibyte without a line end: only its first character counts.
+    {"mebibyte_line_at_the_question", "5\ns" + kMiB + "\n1\nn\n\n",
+     exactly(pass("78.540", "31.416") + kQuestion + pass(" 3.142", " 6.283") + kQuestion + kClosing), 0},
+    {"ten_thousand_empty_lines_before_the_radius", std::string(10000, '\n') + kNormalRun,
+     exactly(pass("78.540", "31.416") + kQuestion + kClosing), 0},
+    {"ten_thousand_crlf_lines_before_the_radius", [] {
+       std::string s;
+       for (int i = 0; i < 10000; ++i) s += "\r\n";
+       return s + kNormalRun;
+     }(),
+     exactly(pass("78.540", "31.416") + kQuestion + kClosing), 0},
+    // 300 digits: only the first 255 reach the conversion (250 zeros, 5, then four of the 49
+    // zeros that follow), so the radius is 50000, not 5e49; the rest of the line is discarded.
+    {"radius_of_300_digits", std::string(250, '0') + "5" + std::string(49, '0') + "\nn\n\n",
+     exactly(pass("7853981633.974", "314159.265") + kQuestion + kClosing), 0},
+};
+
+class UnusualInput : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(UnusualInput, ExactOutputAndStatus) {
+  const InputCase& c = GetParam();
+  ExpectRun(e2e::run_cerchio(e2e::In::File, e2e::Out::Pipe, c.input), c.out, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, UnusualInput, ::testing::ValuesIn(kInputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A report longer than the buffer ---------------------------------------------------------------
+
+// On a file the report's buffer is written each time it fills, at once, while the text the
+// program left in Output waits for the run end: the file holds the report's full buffers, then
+// that text, then the rest of the report.
+TEST(LongReport, FullBuffersComeBeforeOutputsPendingText) {
+  const std::string pending = "text still in the buffer\r\n";
+  const int in = InputFile("");
+  char path[] = "/tmp/cerchio-long-report-XXXXXX";
+  const int out = mkstemp(path);
+  ASSERT_GE(out, 0);
+  unlink(path);
+  const e2e::RunResult r = run_with(LONG_REPORT_PROGRAM, in, out);
+  std::string file;
+  char chunk[4096];
+  for (ssize_t n; (n = pread(out, chunk, sizeof chunk, static_cast<off_t>(file.size()))) > 0;) {
+    file.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(in);
+  close(out);
+
+  const std::string line = "  $XXXXXXXX\r\n";
+  std::string report = "Runtime error 202 at $XXXXXXXX\r\n" + line;
+  for (int i = 0; i < 257; ++i) report += line;
+  report += "\r\n";
+  const std::size_t written_early = (report.size() - 1) / 256 * 256;
+  ASSERT_EQ(file.find(pending), written_early) << e2e::escaped(file);
+  EXPECT_EQ(e2e::mask_addresses(file.erase(written_early, pending.size())), report);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.exited && r.status == 202) << e2e::describe(r);
+}
+
+}  // namespace
+}  // namespace robustness
