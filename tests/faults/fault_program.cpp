@@ -2,6 +2,7 @@
 // by the first character of its input, so that tests can see each fault end as a run-time error.
 // Every routine here keeps its own frame, so the number of frame lines in a report is known.
 #include <cstdint>
+#include <thread>
 
 #include "app/dialogue.h"
 #include "app/run_end.h"
@@ -64,6 +65,7 @@ void main() {
     case 'i': ExecuteIllegalInstruction(); break;
     case 'r': RecurseWithoutEnd(0); break;
     case 'w': BreakFrameLinkThenDivideByZero(); break;
+    case 't': std::thread(ReadNullPointer).join(); break;
     default: break;
   }
   do_exit();

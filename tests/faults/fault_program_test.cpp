@@ -3,6 +3,8 @@
 // crash. The program's routines all keep frames, so the number of frame lines is exact.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <ostream>
 #include <string>
 
@@ -61,6 +63,14 @@ TEST(FaultOnATerminal, UnboundedRecursionWalksNineFrames) {
   const RunResult r = run_cerchio_pty({{"", "r\n"}});
   EXPECT_EQ(r.out, Report(202, 9)) << escaped(r.out);
   EXPECT_TRUE(r.exited && r.status == 202 && !r.timed_out) << describe(r);
+}
+
+// A fault of a thread other than the dialogue's is left to the system: the process dies of it,
+// with no report and nothing flushed.
+TEST(FaultOfAnotherThread, TakesTheDefaultAction) {
+  const RunResult r = run_cerchio(In::Pipe, Out::Pipe, "t\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(!r.exited && r.signal == SIGSEGV) << describe(r);
 }
 
 // Without a fault the program ends normally: the reports above come from the faults alone.
