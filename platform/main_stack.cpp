@@ -1,18 +1,11 @@
 #include "platform/main_stack.h"
 
+#include "platform/address_sanitizer.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CERCHIO_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define CERCHIO_ASAN 1
-#endif
 
 #ifdef CERCHIO_ASAN
 #include <sanitizer/common_interface_defs.h>
