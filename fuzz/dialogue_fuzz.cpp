@@ -1,11 +1,13 @@
 // The whole dialogue over arbitrary standard input, as a separate process on pipes: it must end by
-// itself within a second (for inputs under 64 KiB), never by a signal, never write to standard
+// itself within a second of processor time (for inputs under 64 KiB; a run that waits is caught
+// by a 5-second limit on the clock), never by a signal, never write to standard
 // error, and end either with status 0 and no report or with a report whose number is the status.
 // Through pipes the only run-time errors the dialogue can meet are a bad radius and an overflow.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +24,7 @@ namespace {
 struct Outcome {
   std::string out, err;
   int wait_status = 0;
-  double seconds = 0;
+  double cpu_seconds = 0;  // the time the program itself took, whatever else the machine runs
   bool killed_for_time = false;
 };
 
@@ -82,8 +84,10 @@ Outcome RunDialogue(const std::string& input) {
   for (int fd : {in[1], out[0], err[0]}) {
     if (fd >= 0) close(fd);
   }
-  waitpid(pid, &o.wait_status, 0);
-  o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  rusage usage{};
+  wait4(pid, &o.wait_status, 0, &usage);
+  o.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return o;
 }
 
@@ -102,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(!o.killed_for_time, "still running after 5 s");
   FUZZ_CHECK(WIFEXITED(o.wait_status), "ended by signal %d", WIFSIGNALED(o.wait_status) ? WTERMSIG(o.wait_status) : -1);
   FUZZ_CHECK(o.err.empty(), "standard error: %s", o.err.c_str());
-  if (size < 65536) FUZZ_CHECK(o.seconds < 1.0, "took %.3f s", o.seconds);
+  if (size < 65536) FUZZ_CHECK(o.cpu_seconds < 1.0, "took %.3f s of processor time", o.cpu_seconds);
 
   const int status = WEXITSTATUS(o.wait_status);
   const std::size_t report = o.out.find("Runtime error ");
