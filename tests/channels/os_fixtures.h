@@ -80,4 +80,15 @@ class ChannelTest : public ::testing::Test {
   console::TextRec channel{};
 };
 
+// An input channel on a pipe that holds the given bytes and then ends.
+class InputChannelTest : public ChannelTest {
+ protected:
+  console::TextRec& From(std::string_view bytes) {
+    input = InputFrom(bytes);
+    console::OpenStdIO(channel, console::ModeInput, input->get());
+    return channel;
+  }
+  std::unique_ptr<Fd> input;
+};
+
 }  // namespace fixtures

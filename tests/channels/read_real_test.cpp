@@ -7,15 +7,7 @@ namespace {
 
 using console::InOutRes;
 
-class ReadingNumbers : public fixtures::ChannelTest {
- protected:
-  console::TextRec& From(std::string_view bytes) {
-    input = fixtures::InputFrom(bytes);
-    console::OpenStdIO(channel, console::ModeInput, input->get());
-    return channel;
-  }
-  std::unique_ptr<fixtures::Fd> input;
-};
+using ReadingNumbers = fixtures::InputChannelTest;
 
 // Each input is followed by ReadlnEnd and one ReadChar, to show where the number left the line.
 TEST_F(ReadingNumbers, TokensBlanksAndLineEnds) {

@@ -10,15 +10,7 @@ namespace {
 
 using console::InOutRes;
 
-class Reading : public fixtures::ChannelTest {
- protected:
-  console::TextRec& From(std::string_view bytes) {
-    input = fixtures::InputFrom(bytes);
-    console::OpenStdIO(channel, console::ModeInput, input->get());
-    return channel;
-  }
-  std::unique_ptr<fixtures::Fd> input;
-};
+using Reading = fixtures::InputChannelTest;
 
 TEST_F(Reading, EveryLineEndStyleEndsALine) {
   for (const char* text : {"ab\ncd\n", "ab\r\ncd\r\n", "ab\rcd\r", "ab\r\ncd\n"}) {
