@@ -27,4 +27,12 @@ inline constexpr std::int64_t kFirstOverflowingPowerOfTen = 4933;
   return power;
 }
 
+// The same products for a power that the caller knows stays far inside the range (a digit budget
+// of at most a few dozen): nothing can trap, so the products stay in registers.
+[[gnu::always_inline]] inline long double small_power_of_ten(std::int32_t n) {
+  long double power = 1.0L;
+  for (std::int32_t i = 0; i < n; ++i) power = power * 10.0L;
+  return power;
+}
+
 }  // namespace console

@@ -20,7 +20,7 @@ constexpr std::int32_t kIntPartRing = 18;
 // Positions are 1-based throughout: 1 is the sign place, 2 the guard digit that takes a carry out
 // of the leading digit, digits from 3 on.
 struct StrRealState {
-  ShortString digits{" 0"};
+  ShortString& digits;         // the result, built in place
   std::int32_t last = 2;       // last written position
   std::int32_t budget = 0;     // digits still to work out; -1 once the integer part dropped some
   std::int32_t exponent = 0;   // power of ten of the leading digit
@@ -42,10 +42,11 @@ void RoundStr(StrRealState& st, std::int32_t pos) {
 
 // d is a whole number from x87_trunc, normally 0..9. The character is the low 8 bits of 48 + d;
 // one above '9' becomes a digit again with a carry to the left.
-void write_digit(StrRealState& st, long double d) {
+[[gnu::always_inline]] inline void write_digit(StrRealState& st, long double d) {
   // d modulo 256, exact for any whole d (256 is a power of two), so the integer conversion below
-  // never sees an out-of-range value whatever the operands were.
-  const long double low = d - 256.0L * x87_trunc(d / 256.0L);
+  // never sees an out-of-range value whatever the operands were. Nearly every d is a digit
+  // already and needs no reduction.
+  const long double low = d >= 0.0L && d < 256.0L ? d : d - 256.0L * x87_trunc(d / 256.0L);
   unsigned code = static_cast<unsigned>(48 + x87_whole_to_int32(low)) & 0xFFu;
   st.digits.push_back(' ');
   ++st.last;
@@ -114,16 +115,20 @@ void fraction_digits(StrRealState& st, long double m, std::int32_t f, treal_type
   }
 
   if (st.budget < 0) return;
-  const long double half = 0.5L / power_of_ten(st.budget);
+  const long double half = 0.5L / small_power_of_ten(st.budget);
   if (type != treal_type::single) m = m + m * st.correction;
   if (m >= half) m = m + half;
-  if (x87_trunc(m) == 1.0L) {
+  // `whole` is trunc(m) throughout, so taking the fraction needs no second truncation.
+  long double whole = x87_trunc(m);
+  if (whole == 1.0L) {
     RoundStr(st, st.last);
-    m = x87_frac(m);
+    m = m - whole;
+    whole = x87_trunc(m);
   }
   for (std::int32_t i = 0; i < st.budget; ++i) {
-    m = m > 1.0L ? x87_frac(m) * 10.0L : m * 10.0L;
-    write_digit(st, x87_trunc(m));
+    m = m > 1.0L ? (m - whole) * 10.0L : m * 10.0L;
+    whole = x87_trunc(m);
+    write_digit(st, whole);
   }
 }
 
@@ -214,7 +219,8 @@ ShortString str_real(std::int32_t len, std::int32_t f, long double value, treal_
   const bool negative = sign_bit(value);
   const long double magnitude = __builtin_fabsl(value);
 
-  StrRealState st;
+  text.assign(" 0");
+  StrRealState st{text};
   st.correction = params.correction;
   st.budget = params.significant_digits();
   if (f > st.budget) f = st.budget;
@@ -234,7 +240,6 @@ ShortString str_real(std::int32_t len, std::int32_t f, long double value, treal_
   }
   if (negative) st.at(1) = '-';
 
-  text = st.digits;
   if (f < 0 || st.exponent > 35) {
     scientific_layout(text, st.exponent, params.exp_width);
   } else {

@@ -1,25 +1,28 @@
 // Whole-number steps on the x87 that the conversions build their digits from. They hold in every
-// rounding mode and leave the control word as they found it: the program runs with exceptions
-// unmasked, so the word is changed for exactly one instruction and put back at once.
+// rounding mode and leave the control word untouched: loading a word around a frndint costs far
+// more than the few additions below, and the conversions truncate several times per digit.
 #pragma once
 
 #include <cstdint>
 
 namespace console {
 
-// x truncated toward zero. The control word is saved, loaded with its rounding field set to
-// "toward zero" (OR 0x0F00 also keeps the 64-bit precision), used for the one frndint and restored.
+// x truncated toward zero. Below 2^63, adding 2^63 leaves no fraction bits in the 64-bit
+// significand, so the sum is the magnitude rounded to a neighbouring whole number in whatever
+// direction the mode says, and subtracting 2^63 again is exact; one step down undoes a rounding
+// up. From 2^63 on a value is already whole. Needs the 64-bit precision the whole program runs in.
+// Signs come from comparisons, not from the sign bit, which costs as much to read as all the rest;
+// the step down is looked up rather than branched on, as it goes either way at random.
 [[gnu::always_inline]] inline long double x87_trunc(long double x) {
-  std::uint16_t saved;
-  asm volatile("fnstcw %0" : "=m"(saved));
-  const std::uint16_t toward_zero = static_cast<std::uint16_t>(saved | 0x0F00);
-  asm volatile(
-      "fldcw %1\n\t"
-      "frndint\n\t"
-      "fldcw %2"
-      : "+t"(x)
-      : "m"(toward_zero), "m"(saved));
-  return x;
+  constexpr long double kNoFractionBits = 9223372036854775808.0L;  // 2^63
+  static constexpr float kStepDown[2] = {0.0f, 1.0f};
+  const long double magnitude = __builtin_fabsl(x);
+  // Zeros keep their sign, and a NaN stays what it is.
+  if (!(magnitude < kNoFractionBits) || magnitude == 0.0L) return x;
+  const long double rounded = (magnitude + kNoFractionBits) - kNoFractionBits;
+  // fabs: rounding down makes 2^63 - 2^63 a negative zero, and the sign comes from x alone.
+  const long double whole = __builtin_fabsl(rounded - kStepDown[rounded > magnitude]);
+  return x < 0.0L ? -whole : whole;
 }
 
 // The fractional part with the sign of x; exact, as x and its truncation share the exponent range.
