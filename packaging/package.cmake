@@ -29,7 +29,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CERCHIO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends (libdw1, libc6, libstdc++6, ...) are worked out from the binary by dpkg-shlibdeps.
+# Depends are worked out from the binary by dpkg-shlibdeps, except libdw1: the program opens it
+# only when a run-time error report names source lines, so the binary does not list it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libdw1")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)

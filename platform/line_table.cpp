@@ -1,18 +1,17 @@
 #include "platform/line_table.h"
 
 #include <dwarf.h>
-#include <elfutils/libdw.h>
 #include <fcntl.h>
-#include <gelf.h>
 #include <unistd.h>
 
+#include "platform/dw_library.h"
 #include "platform/module.h"
 
 namespace platform {
 
 void TableText::assign(std::string_view text) {
   length_ = text.size() < kCapacity ? text.size() : kCapacity;
-  text.copy(chars_, length_);
+  for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
 }
 
 namespace {
@@ -22,23 +21,27 @@ namespace {
 int open_fd = -1;
 Dwarf* open_dwarf = nullptr;
 
+// The library while a lookup runs; the helpers below read through it.
+const DwLibrary* dw = nullptr;
+
 // Set once a file turned out to have no usable table: a report must not keep paying for that.
 bool table_unusable = false;
 
 std::string_view BaseName(std::string_view path) {
   const auto slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  return path;
 }
 
 // The link-time address the loader placed at the file's first mapped byte; zero for a
 // position-independent file, the fixed load address otherwise.
 bool MappedStart(Elf* elf, Dwarf_Addr& start) {
   std::size_t count = 0;
-  if (elf == nullptr || elf_getphdrnum(elf, &count) != 0) return false;
+  if (elf == nullptr || dw->elf_getphdrnum(elf, &count) != 0) return false;
   const auto page = static_cast<Dwarf_Addr>(sysconf(_SC_PAGESIZE));
   for (std::size_t i = 0; i < count; ++i) {
     GElf_Phdr header;
-    if (gelf_getphdr(elf, static_cast<int>(i), &header) == nullptr) return false;
+    if (dw->gelf_getphdr(elf, static_cast<int>(i), &header) == nullptr) return false;
     if (header.p_type == PT_LOAD) {
       start = header.p_vaddr & ~(page - 1);
       return true;
@@ -54,12 +57,12 @@ Search FindUnit(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, Dwarf_Die& c
   Dwarf_Off next = 0;
   std::size_t header_size = 0;
   for (;;) {
-    const int status = dwarf_nextcu(dwarf, offset, &next, &header_size, nullptr, nullptr, nullptr);
+    const int status = dw->dwarf_nextcu(dwarf, offset, &next, &header_size, nullptr, nullptr, nullptr);
     if (status == 1) return Search::kAbsent;
-    if (status != 0 || dwarf_offdie(dwarf, offset + header_size, &cu) == nullptr) return Search::kBroken;
-    const char* name = dwarf_diename(&cu);
+    if (status != 0 || dw->dwarf_offdie(dwarf, offset + header_size, &cu) == nullptr) return Search::kBroken;
+    const char* name = dw->dwarf_diename(&cu);
     if (name != nullptr && BaseName(name) == unit) {
-      const int has = dwarf_haspc(&cu, pc);
+      const int has = dw->dwarf_haspc(&cu, pc);
       if (has < 0) return Search::kBroken;
       if (has > 0) return Search::kFound;
     }
@@ -77,13 +80,13 @@ bool HoldsScopes(int tag) {
 // up on the address forms Clang writes.
 bool InnermostRoutine(Dwarf_Die& parent, Dwarf_Addr pc, Dwarf_Die& routine, bool& found) {
   Dwarf_Die child;
-  const int first = dwarf_child(&parent, &child);
+  const int first = dw->dwarf_child(&parent, &child);
   if (first != 0) return first > 0;
   for (;;) {
-    const int tag = dwarf_tag(&child);
+    const int tag = dw->dwarf_tag(&child);
     bool enter = HoldsScopes(tag);
     if (tag == DW_TAG_subprogram || tag == DW_TAG_lexical_block) {
-      const int holds = dwarf_haspc(&child, pc);
+      const int holds = dw->dwarf_haspc(&child, pc);
       if (holds < 0) return false;
       enter = holds > 0;
       if (enter && tag == DW_TAG_subprogram) {
@@ -92,7 +95,7 @@ bool InnermostRoutine(Dwarf_Die& parent, Dwarf_Addr pc, Dwarf_Die& routine, bool
       }
     }
     if (enter && !InnermostRoutine(child, pc, routine, found)) return false;
-    const int next = dwarf_siblingof(&child, &child);
+    const int next = dw->dwarf_siblingof(&child, &child);
     if (next != 0) return next > 0;
   }
 }
@@ -103,7 +106,7 @@ bool RoutineStretchStart(Dwarf_Die& routine, Dwarf_Addr pc, Dwarf_Addr& start) {
   Dwarf_Addr base = 0;
   Dwarf_Addr low = 0;
   Dwarf_Addr high = 0;
-  for (ptrdiff_t offset = 0; (offset = dwarf_ranges(&routine, offset, &base, &low, &high)) > 0;) {
+  for (ptrdiff_t offset = 0; (offset = dw->dwarf_ranges(&routine, offset, &base, &low, &high)) > 0;) {
     if (low <= pc && pc < high) {
       start = low;
       return true;
@@ -120,10 +123,10 @@ Dwarf_Line* RowAt(Dwarf_Lines* lines, std::size_t count, Dwarf_Addr floor, Dwarf
   Dwarf_Addr best_address = 0;
   bool best_ends = false;
   for (std::size_t i = 0; i < count; ++i) {
-    Dwarf_Line* row = dwarf_onesrcline(lines, i);
+    Dwarf_Line* row = dw->dwarf_onesrcline(lines, i);
     Dwarf_Addr address = 0;
     bool ends = false;
-    if (row == nullptr || dwarf_lineaddr(row, &address) != 0 || dwarf_lineendsequence(row, &ends) != 0) continue;
+    if (row == nullptr || dw->dwarf_lineaddr(row, &address) != 0 || dw->dwarf_lineendsequence(row, &ends) != 0) continue;
     if (address < floor || address > target) continue;
     // Of rows at one address the last one is in force, but a sequence's end must not hide the
     // start of the next sequence placed right behind it.
@@ -139,7 +142,7 @@ Dwarf_Line* RowAt(Dwarf_Lines* lines, std::size_t count, Dwarf_Addr floor, Dwarf
 // The file recorded for a row, as long as it is the unit's own: code inlined from a header
 // is not one of the unit's lines.
 const char* OwnFile(Dwarf_Line* row, std::string_view unit) {
-  const char* path = row == nullptr ? nullptr : dwarf_linesrc(row, nullptr, nullptr);
+  const char* path = row == nullptr ? nullptr : dw->dwarf_linesrc(row, nullptr, nullptr);
   return path != nullptr && BaseName(path) == unit ? path : nullptr;
 }
 
@@ -156,8 +159,12 @@ bool Describe(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, LineInfo& info
   std::string_view name;
   if (has_routine) {
     Dwarf_Attribute attribute;
-    const char* text = dwarf_formstring(dwarf_attr_integrate(&routine, DW_AT_name, &attribute));
-    if (text != nullptr) name = std::string_view(text).substr(0, std::string_view(text).find(':'));
+    const char* text = dw->dwarf_formstring(dw->dwarf_attr_integrate(&routine, DW_AT_name, &attribute));
+    if (text != nullptr) {
+      name = text;
+      const auto colon = name.find(':');
+      if (colon != std::string_view::npos) name.remove_suffix(name.size() - colon);
+    }
     info.routine.assign(name);
     if (!RoutineStretchStart(routine, pc, floor)) floor = pc;
   }
@@ -166,12 +173,12 @@ bool Describe(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, LineInfo& info
 
   Dwarf_Lines* lines = nullptr;
   std::size_t count = 0;
-  if (dwarf_getsrclines(&cu, &lines, &count) != 0) return false;
+  if (dw->dwarf_getsrclines(&cu, &lines, &count) != 0) return false;
   Dwarf_Line* before = pc > floor ? RowAt(lines, count, floor, pc - 1) : nullptr;
   const char* path = OwnFile(before, unit);
   int number = 0;
   if (path != nullptr) {
-    if (dwarf_lineno(before, &number) == 0 && number > 0) info.line = static_cast<std::uint32_t>(number);
+    if (dw->dwarf_lineno(before, &number) == 0 && number > 0) info.line = static_cast<std::uint32_t>(number);
   } else if (has_routine) {
     // No line of the routine starts below the address, which is then the routine's first: its
     // file is known, its line is not.
@@ -184,10 +191,12 @@ bool Describe(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, LineInfo& info
 }  // namespace
 
 void CloseLineTable() {
-  if (open_dwarf != nullptr) dwarf_end(open_dwarf);
+  if (open_dwarf != nullptr) dw->dwarf_end(open_dwarf);
   open_dwarf = nullptr;
   if (open_fd >= 0) close(open_fd);
   open_fd = -1;
+  CloseDwLibrary();
+  dw = nullptr;
 }
 
 bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, std::string_view unit,
@@ -195,12 +204,14 @@ bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, st
   info = LineInfo{};
   CloseLineTable();
   if (path == nullptr || *path == '\0') return false;
+  dw = OpenDwLibrary();
+  if (dw == nullptr) return false;
   open_fd = open(path, O_RDONLY | O_CLOEXEC);
   if (open_fd < 0) return false;
-  elf_version(EV_CURRENT);
-  open_dwarf = dwarf_begin(open_fd, DWARF_C_READ);
+  dw->elf_version(EV_CURRENT);
+  open_dwarf = dw->dwarf_begin(open_fd, DWARF_C_READ);
   Dwarf_Addr start = 0;
-  bool usable = open_dwarf != nullptr && MappedStart(dwarf_getelf(open_dwarf), start);
+  bool usable = open_dwarf != nullptr && MappedStart(dw->dwarf_getelf(open_dwarf), start);
   if (usable) {
     const Dwarf_Addr pc = reinterpret_cast<std::uintptr_t>(address) - base + start;
     usable = Describe(open_dwarf, pc, unit, info);

@@ -1,0 +1,60 @@
+#include "platform/dw_library.h"
+
+#include <dlfcn.h>
+
+namespace platform {
+namespace {
+
+template <typename Function>
+bool Resolve(void* handle, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(handle, name));
+  return function != nullptr;
+}
+
+void* handle = nullptr;
+DwLibrary library{};
+
+bool ResolveAll() {
+  return Resolve(handle, "dwarf_attr_integrate", library.dwarf_attr_integrate) &&
+         Resolve(handle, "dwarf_begin", library.dwarf_begin) &&
+         Resolve(handle, "dwarf_child", library.dwarf_child) &&
+         Resolve(handle, "dwarf_diename", library.dwarf_diename) &&
+         Resolve(handle, "dwarf_end", library.dwarf_end) &&
+         Resolve(handle, "dwarf_formstring", library.dwarf_formstring) &&
+         Resolve(handle, "dwarf_getelf", library.dwarf_getelf) &&
+         Resolve(handle, "dwarf_getsrclines", library.dwarf_getsrclines) &&
+         Resolve(handle, "dwarf_haspc", library.dwarf_haspc) &&
+         Resolve(handle, "dwarf_lineaddr", library.dwarf_lineaddr) &&
+         Resolve(handle, "dwarf_lineendsequence", library.dwarf_lineendsequence) &&
+         Resolve(handle, "dwarf_lineno", library.dwarf_lineno) &&
+         Resolve(handle, "dwarf_linesrc", library.dwarf_linesrc) &&
+         Resolve(handle, "dwarf_nextcu", library.dwarf_nextcu) &&
+         Resolve(handle, "dwarf_offdie", library.dwarf_offdie) &&
+         Resolve(handle, "dwarf_onesrcline", library.dwarf_onesrcline) &&
+         Resolve(handle, "dwarf_ranges", library.dwarf_ranges) &&
+         Resolve(handle, "dwarf_siblingof", library.dwarf_siblingof) &&
+         Resolve(handle, "dwarf_tag", library.dwarf_tag) &&
+         Resolve(handle, "elf_getphdrnum", library.elf_getphdrnum) &&
+         Resolve(handle, "elf_version", library.elf_version) &&
+         Resolve(handle, "gelf_getphdr", library.gelf_getphdr);
+}
+
+}  // namespace
+
+const DwLibrary* OpenDwLibrary() {
+  if (handle == nullptr) handle = dlopen("libdw.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return nullptr;
+  if (!ResolveAll()) {
+    CloseDwLibrary();
+    return nullptr;
+  }
+  return &library;
+}
+
+void CloseDwLibrary() {
+  if (handle != nullptr) dlclose(handle);
+  handle = nullptr;
+  library = DwLibrary{};
+}
+
+}  // namespace platform
