@@ -68,9 +68,12 @@ namespace {
 
 // A console hands over a typed line with CR LF at its end, so that an empty line is a line end of
 // two bytes like any other. A terminal here ends it with LF alone; the CR is put back in front of
-// it, for which one byte of the buffer is kept free.
-void EndTypedLineWithCrLf(char* bytes, std::uint32_t& got) {
-  if (got == 0 || bytes[got - 1] != '\n' || (got > 1 && bytes[got - 2] == '\r')) return;
+// it. Only a read that stopped short at a bare LF can be a typed line, so only such a read asks
+// whether the handle is a terminal; the rare typed line that fills the whole buffer keeps its LF,
+// which ends a line just as well.
+void EndTypedLineWithCrLf(Handle handle, char* bytes, std::uint32_t size, std::uint32_t& got) {
+  if (got == 0 || got >= size || bytes[got - 1] != '\n' || (got > 1 && bytes[got - 2] == '\r')) return;
+  if (isatty(handle) != 1) return;
   bytes[got - 1] = '\r';
   bytes[got++] = '\n';
 }
@@ -79,12 +82,11 @@ void EndTypedLineWithCrLf(char* bytes, std::uint32_t& got) {
 
 bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t& got) {
   got = 0;
-  const bool terminal = size > 1 && isatty(handle) == 1;
   for (;;) {
-    const ssize_t n = read(handle, buffer, terminal ? size - 1 : size);
+    const ssize_t n = read(handle, buffer, size);
     if (n >= 0) {
       got = static_cast<std::uint32_t>(n);
-      if (terminal) EndTypedLineWithCrLf(static_cast<char*>(buffer), got);
+      EndTypedLineWithCrLf(handle, static_cast<char*>(buffer), size, got);
       return true;
     }
     if (errno != EINTR) {

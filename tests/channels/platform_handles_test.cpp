@@ -201,7 +201,8 @@ TEST(PlatformHandles, TerminalLinesEndInCrLf) {
       {"5\n", 256, "5\r\n"},
       {"\n", 256, "\r\n"},
       {"n\r\n", 256, "n\r\n"},  // already a console's line end: nothing added
-      {"abcd\n", 4, "abc"},      // a line longer than the buffer: the rest stays for the next read
+      {"abc\n", 4, "abc\n"},    // a line that fills the buffer keeps its LF: no room for the CR
+      {"abcd\n", 4, "abcd"},     // a longer line: the rest stays for the next read
   };
   for (const auto& c : cases) {
     ASSERT_EQ(write(master.get(), c.typed, strlen(c.typed)), static_cast<ssize_t>(strlen(c.typed)));
