@@ -7,6 +7,7 @@
 #include "app/dialogue.h"
 #include "app/run_end.h"
 #include "console/text_io.h"
+#include "tests/faults/unbounded_recursion.h"
 
 namespace {
 
@@ -32,14 +33,7 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   asm volatile("ud2");
 }
 
-volatile bool keep_going = true;
-
-[[gnu::noinline]] int RecurseWithoutEnd(int depth) {
-  volatile char pad[64];
-  pad[0] = static_cast<char>(depth);
-  if (keep_going) return RecurseWithoutEnd(depth + 1) + pad[0];
-  return pad[0];
-}
+using test_faults::RecurseWithoutEnd;
 
 // The link from this frame to its caller's is made to lead to memory that cannot be read, then a
 // fault follows: the report's walk passes this frame and faults on the next.

@@ -6,19 +6,7 @@
 #include "app/dialogue.h"
 #include "app/run_end.h"
 #include "console/text_io.h"
-
-namespace {
-
-volatile bool keep_going = true;
-
-[[gnu::noinline]] int RecurseWithoutEnd(int depth) {
-  volatile char pad[64];
-  pad[0] = static_cast<char>(depth);
-  if (keep_going) return RecurseWithoutEnd(depth + 1) + pad[0];
-  return pad[0];
-}
-
-}  // namespace
+#include "tests/faults/unbounded_recursion.h"
 
 namespace app {
 
@@ -28,7 +16,7 @@ void main() {
   IOCheck();
   console::WritelnEnd(console::Output);
   IOCheck();
-  RecurseWithoutEnd(0);
+  test_faults::RecurseWithoutEnd(0);
   do_exit();
 }
 
