@@ -9,17 +9,17 @@ namespace app { volatile double RAGGIO, AREA, PERIMETRO; char SCELTA;
     // The radius is typed on the prompt's line; the rest of that line is discarded. A value
     // beyond a double is caught by its store and reported where RAGGIO is next read.
     WriteString(0, Output, "Inserisci il raggio del cerchio:  "); IOCheck(); WriteEnd(Output); IOCheck();
-    const long double raggio = ReadReal(Input); IOCheck(); RAGGIO = static_cast<double>(raggio); ReadlnEnd(Input); IOCheck();
+    const Extended raggio = ReadReal(Input); IOCheck(); Store(RAGGIO, raggio); ReadlnEnd(Input); IOCheck();
 
     // Each result is rounded twice: to the 64-bit significand of every intermediate product,
     // then to a double when stored.
 
-    AREA = static_cast<double>(static_cast<long double>(RAGGIO) * RAGGIO * kPi);
-    WriteString(0, Output, "L'area del cerchio risulta:  "); IOCheck(); WriteReal(treal_type::double_, 3, 6, Output, AREA); IOCheck(); WritelnEnd(Output); IOCheck();
+    Store(AREA, Load(RAGGIO) * Load(RAGGIO) * kPi);
+    WriteString(0, Output, "L'area del cerchio risulta:  "); IOCheck(); WriteReal(treal_type::double_, 3, 6, Output, Load(AREA)); IOCheck(); WritelnEnd(Output); IOCheck();
 
 
-    PERIMETRO = static_cast<double>(2.0L * RAGGIO * kPi);
-    WriteString(0, Output, "Il perimetro del cerchio risulta:  "); IOCheck(); WriteReal(treal_type::double_, 3, 6, Output, PERIMETRO); IOCheck(); WritelnEnd(Output); IOCheck();
+    Store(PERIMETRO, kTwo * Load(RAGGIO) * kPi);
+    WriteString(0, Output, "Il perimetro del cerchio risulta:  "); IOCheck(); WriteReal(treal_type::double_, 3, 6, Output, Load(PERIMETRO)); IOCheck(); WritelnEnd(Output); IOCheck();
 
     SCELTA = ' ';
     while (SCELTA != 'S' && SCELTA != 's' && SCELTA != 'N' && SCELTA != 'n' && !InputExhausted(Input, SCELTA)) {

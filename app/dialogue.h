@@ -19,10 +19,10 @@ extern char SCELTA;
 // Starts the runtime, runs the dialogue and ends the process.
 [[noreturn]] void main();
 
-// The x87 unit's built-in pi: 0xC90FDAA22168C235 * 2^-62, rounded to nearest from the true value.
-inline constexpr long double kPi = 0xC.90FDAA22168C235p-2L;
-
+using console::Extended;
 using console::Input;
+using console::Load;
+using console::Store;
 using console::InputExhausted;
 using console::Output;
 using console::ReadChar;
@@ -33,5 +33,15 @@ using console::WriteEnd;
 using console::WritelnEnd;
 using console::WriteReal;
 using console::WriteString;
+
+// The x87 unit's built-in pi: 0xC90FDAA22168C235 * 2^-62, rounded to nearest from the true value.
+// Both constants are exact in any format of 64 bits or more, and so in the extended format.
+#if CERCHIO_HAS_X87
+inline constexpr Extended kPi = 0xC.90FDAA22168C235p-2L;
+inline constexpr Extended kTwo = 2.0L;
+#else
+inline constexpr Extended kPi = console::kSoftPi;
+inline constexpr Extended kTwo = console::SoftExtended::from_bits(0x4000, console::SoftExtended::kIntegerBit);
+#endif
 
 }  // namespace app

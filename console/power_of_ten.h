@@ -4,34 +4,32 @@
 
 #include <cstdint>
 
+#include "console/extended.h"
+
 namespace console {
 
 // 10^4933 is the first power beyond the extended range; past it every product stays infinite.
 inline constexpr std::int64_t kFirstOverflowingPowerOfTen = 4933;
 
-// Forces x out to memory. The x87 reports an unmasked overflow only at the next waiting
-// instruction; storing the result at once makes that instruction this store, so the trap lands
-// in the conversion that overflowed and not later in its caller.
-[[gnu::always_inline]] inline long double settle_in_memory(long double x) {
-  asm volatile("" : "+m"(x));
-  return x;
-}
-
 // 10^n for n >= 0: 1 multiplied by 10 n times, rounded after each product, each product stored.
 // Exponents beyond the first overflowing one stop there: the result is the same overflow (the trap,
 // or an infinity when overflow is masked), reached in bounded time for an exponent of any size.
-[[gnu::always_inline]] inline long double power_of_ten(std::int64_t n) {
+template <class Real>
+[[gnu::always_inline]] inline Real power_of_ten(std::int64_t n) {
   if (n > kFirstOverflowingPowerOfTen) n = kFirstOverflowingPowerOfTen;
-  long double power = 1.0L;
-  for (std::int64_t i = 0; i < n; ++i) power = settle_in_memory(power * 10.0L);
+  const Real ten = real_whole<Real>(10);
+  Real power = real_whole<Real>(1);
+  for (std::int64_t i = 0; i < n; ++i) power = settle_in_memory(power * ten);
   return power;
 }
 
 // The same products for a power that the caller knows stays far inside the range (a digit budget
 // of at most a few dozen): nothing can trap, so the products stay in registers.
-[[gnu::always_inline]] inline long double small_power_of_ten(std::int32_t n) {
-  long double power = 1.0L;
-  for (std::int32_t i = 0; i < n; ++i) power = power * 10.0L;
+template <class Real>
+[[gnu::always_inline]] inline Real small_power_of_ten(std::int32_t n) {
+  const Real ten = real_whole<Real>(10);
+  Real power = real_whole<Real>(1);
+  for (std::int32_t i = 0; i < n; ++i) power = power * ten;
   return power;
 }
 

@@ -3,16 +3,16 @@
 
 namespace console {
 
-long double ReadReal(TextRec& t) {
-  if (!CheckRead(t)) return 0;
+Extended ReadReal(TextRec& t) {
+  if (!CheckRead(t)) return Extended{};
   ShortString token;
   if (IgnoreSpaces(t)) {
     // Blanks up to the end of input are an empty answer, not a wrong one.
-    if (UsedUp(t)) return 0;
+    if (UsedUp(t)) return Extended{};
     ReadNumeric(t, token, ShortString::kCapacity);
   }
   std::int32_t code = 0;
-  const long double value = val_real(token, code);
+  const Extended value = val_real(token, code);
   if (code != 0) InOutRes = 106;
   return value;
 }

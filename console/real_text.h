@@ -3,12 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
+#include "console/extended.h"
 #include "console/short_string.h"
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the conversions need the x87 80-bit extended format as long double");
 
 namespace console {
 
@@ -26,13 +23,22 @@ inline constexpr std::int32_t kDefaultWidth = -32767;  // "use the type's defaul
 
 // `len`: field width (kDefaultWidth for the type's default); `f`: decimals, negative for the
 // scientific layout. Never fails; the result is right-aligned in `len` and never cut.
-ShortString str_real(std::int32_t len, std::int32_t f, long double value, treal_type type);
+template <class Real>
+ShortString str_real_in(std::int32_t len, std::int32_t f, Real value, treal_type type);
+inline ShortString str_real(std::int32_t len, std::int32_t f, Extended value, treal_type type) {
+  return str_real_in<Extended>(len, f, value, type);
+}
 
 // Converts a whole number token. `code` is 0 when every character was used, else the 1-based
 // position of the first one that was not (the value is then +0). A result beyond the extended
 // range overflows inside the conversion, which traps in the program's floating-point mode. An
 // exponent of any length counts as its value: its digits saturate instead of wrapping around, so
 // a huge exponent of either sign overflows while its power of ten is built.
-long double val_real(const ShortString& text, std::int32_t& code);
+template <class Real>
+Real val_real_in(const ShortString& text, std::int32_t& code);
+inline Extended val_real(const ShortString& text, std::int32_t& code) { return val_real_in<Extended>(text, code); }
+
+// Both are compiled for Extended and for SoftExtended, so that the software arithmetic can be
+// checked and timed against the x87 on the same machine.
 
 }  // namespace console

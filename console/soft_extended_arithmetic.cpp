@@ -46,7 +46,9 @@ SoftExtended add_numbers(const Unpacked& a, const Unpacked& b, std::uint8_t& fla
   return soft_detail::round_pack(negative, big.exponent + 1 - lz, sum << lz, flags);
 }
 
-SoftExtended add_signed(SoftExtended a, SoftExtended b, bool negate_b, std::uint8_t& flags) {
+}  // namespace
+
+SoftExtended soft_detail::add_general(SoftExtended a, SoftExtended b, bool negate_b, std::uint8_t& flags) {
   const Unpacked ua = soft_detail::unpack(a);
   Unpacked ub = soft_detail::unpack(b);
   if (is_nan_or_unsupported(ua.kind) || is_nan_or_unsupported(ub.kind)) {
@@ -65,17 +67,7 @@ SoftExtended add_signed(SoftExtended a, SoftExtended b, bool negate_b, std::uint
   return add_numbers(ua, ub, flags);
 }
 
-}  // namespace
-
-SoftExtended soft_add(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
-  return add_signed(a, b, false, flags);
-}
-
-SoftExtended soft_subtract(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
-  return add_signed(a, b, true, flags);
-}
-
-SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+SoftExtended soft_detail::multiply_general(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   const Unpacked ua = soft_detail::unpack(a);
   const Unpacked ub = soft_detail::unpack(b);
   if (is_nan_or_unsupported(ua.kind) || is_nan_or_unsupported(ub.kind)) {
@@ -97,7 +89,7 @@ SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags) 
   return soft_detail::round_pack(negative, ua.exponent + ub.exponent + 1 - lz, product << lz, flags);
 }
 
-SoftExtended soft_divide(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+SoftExtended soft_detail::divide_general(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   const Unpacked ua = soft_detail::unpack(a);
   const Unpacked ub = soft_detail::unpack(b);
   if (is_nan_or_unsupported(ua.kind) || is_nan_or_unsupported(ub.kind)) {
@@ -123,11 +115,11 @@ SoftExtended soft_divide(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   const std::uint64_t d = ub.significand;
   const bool shift_less = ua.significand >= d;
   const uint128 n1 = uint128{ua.significand} << (shift_less ? 63 : 64);
-  const auto q1 = static_cast<std::uint64_t>(n1 / d);
-  const auto r1 = static_cast<std::uint64_t>(n1 % d);
-  const uint128 n2 = uint128{r1} << 64;
-  const auto q2 = static_cast<std::uint64_t>(n2 / d);
-  const bool sticky = n2 % d != 0;
+  std::uint64_t r1;
+  const std::uint64_t q1 = divide_wide(n1, d, r1);
+  std::uint64_t r2;
+  const std::uint64_t q2 = divide_wide(uint128{r1} << 64, d, r2);
+  const bool sticky = r2 != 0;
   const uint128 quotient = (uint128{q1} << 64) | q2 | static_cast<uint128>(sticky);
   return soft_detail::round_pack(negative, ua.exponent - ub.exponent - (shift_less ? 0 : 1), quotient, flags);
 }

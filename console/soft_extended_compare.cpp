@@ -20,7 +20,9 @@ int compare_magnitudes(const Unpacked& a, const Unpacked& b) {
   return 0;
 }
 
-SoftOrdering compare(SoftExtended a, SoftExtended b, bool quiet, std::uint8_t& flags) {
+}  // namespace
+
+SoftOrdering soft_detail::compare_general(SoftExtended a, SoftExtended b, bool quiet, std::uint8_t& flags) {
   const Unpacked ua = soft_detail::unpack(a);
   const Unpacked ub = soft_detail::unpack(b);
   if (is_nan_or_unsupported(ua.kind) || is_nan_or_unsupported(ub.kind)) {
@@ -42,16 +44,6 @@ SoftOrdering compare(SoftExtended a, SoftExtended b, bool quiet, std::uint8_t& f
   int m = compare_magnitudes(ua, ub);
   if (a_neg) m = -m;
   return m < 0 ? SoftOrdering::less : m > 0 ? SoftOrdering::greater : SoftOrdering::equal;
-}
-
-}  // namespace
-
-SoftOrdering soft_compare_quiet(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
-  return compare(a, b, true, flags);
-}
-
-SoftOrdering soft_compare_signaling(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
-  return compare(a, b, false, flags);
 }
 
 }  // namespace console

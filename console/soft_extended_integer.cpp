@@ -1,5 +1,4 @@
-// Whole numbers: loads from integers, the store to a 32-bit integer, and truncation toward zero
-// with the fraction part that goes with it.
+// Whole numbers: the store to a 32-bit integer, and truncation toward zero.
 #include "console/soft_extended.h"
 #include "console/soft_extended_unpacked.h"
 
@@ -7,18 +6,7 @@ namespace console {
 
 using soft_detail::Kind;
 
-SoftExtended soft_from_int64(std::int64_t i) {
-  if (i == 0) return SoftExtended{};
-  const bool negative = i < 0;
-  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(i) : static_cast<std::uint64_t>(i);
-  const int shift = leading_zeros64(magnitude);
-  const auto biased = static_cast<std::uint16_t>(SoftExtended::kExponentBias + 63 - shift);
-  return SoftExtended::from_bits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), magnitude << shift);
-}
-
-SoftExtended soft_from_int32(std::int32_t i) { return soft_from_int64(i); }
-
-std::int32_t soft_to_int32(SoftExtended x, std::uint8_t& flags) {
+std::int32_t soft_detail::to_int32_general(SoftExtended x, std::uint8_t& flags) {
   constexpr std::int32_t kIntegerIndefinite = INT32_MIN;
   const soft_detail::Unpacked u = soft_detail::unpack(x);
   if (u.kind == Kind::zero) return 0;
@@ -41,7 +29,7 @@ std::int32_t soft_to_int32(SoftExtended x, std::uint8_t& flags) {
   return u.negative ? static_cast<std::int32_t>(0 - magnitude) : static_cast<std::int32_t>(magnitude);
 }
 
-SoftExtended soft_truncate(SoftExtended x, std::uint8_t& flags) {
+SoftExtended soft_detail::truncate_general(SoftExtended x, std::uint8_t& flags) {
   const soft_detail::Unpacked u = soft_detail::unpack(x);
   if (is_nan_or_unsupported(u.kind)) return soft_detail::propagate_nan(x, u.kind, flags);
   if (u.kind != Kind::finite) return x;
@@ -58,10 +46,6 @@ SoftExtended soft_truncate(SoftExtended x, std::uint8_t& flags) {
   }
   return SoftExtended::from_bits(
       static_cast<std::uint16_t>((u.negative ? 0x8000 : 0) | (u.exponent + SoftExtended::kExponentBias)), whole);
-}
-
-SoftExtended soft_fraction(SoftExtended x, std::uint8_t& flags) {
-  return soft_subtract(x, soft_truncate(x, flags), flags);
 }
 
 }  // namespace console

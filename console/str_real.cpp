@@ -3,13 +3,12 @@
 // rest), which is what makes the printed digits the same everywhere, down to values that lie a
 // hair beside a decimal tie.
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
+#include "console/extended.h"
 #include "console/power_of_ten.h"
 #include "console/real_text.h"
 #include "console/real_type_params.h"
-#include "console/x87_truncate.h"
 
 namespace console {
 namespace {
@@ -17,20 +16,40 @@ namespace {
 constexpr std::string_view kZeroRun = "0000000000000000000000000000000000000000";  // 40 zeros
 constexpr std::int32_t kIntPartRing = 18;
 
+// The stored constants, in the type the conversion computes in.
+template <class Real>
+struct Constants {
+  Real zero = real_whole<Real>(0);
+  Real one = real_whole<Real>(1);
+  Real five = real_whole<Real>(5);
+  Real ten = real_whole<Real>(10);
+  Real byte_range = real_whole<Real>(256);
+  Real half = real_from_bits<Real>({0x3FFE, 0x8000000000000000});   // 0.5
+  Real tenth = real_from_bits<Real>({0x3FFB, 0xCCCCCCCCCCCCCCCD});  // 0.1, rounded up
+};
+
+template <class Real>
+const Constants<Real>& constants() {
+  static const Constants<Real> k;
+  return k;
+}
+
 // Positions are 1-based throughout: 1 is the sign place, 2 the guard digit that takes a carry out
 // of the leading digit, digits from 3 on.
+template <class Real>
 struct StrRealState {
   ShortString& digits;         // the result, built in place
   std::int32_t last = 2;       // last written position
   std::int32_t budget = 0;     // digits still to work out; -1 once the integer part dropped some
   std::int32_t exponent = 0;   // power of ten of the leading digit
-  long double correction = 0;
+  Real correction{};
 
   char& at(std::int32_t pos) { return digits[static_cast<std::size_t>(pos - 1)]; }
 };
 
 // The carry: ripples left through nines; the guard digit stops it.
-void RoundStr(StrRealState& st, std::int32_t pos) {
+template <class Real>
+void RoundStr(StrRealState<Real>& st, std::int32_t pos) {
   while (pos > 1) {
     char& c = st.at(pos);
     c = static_cast<char>(c + 1);
@@ -40,14 +59,16 @@ void RoundStr(StrRealState& st, std::int32_t pos) {
   }
 }
 
-// d is a whole number from x87_trunc, normally 0..9. The character is the low 8 bits of 48 + d;
+// d is a whole number from real_trunc, normally 0..9. The character is the low 8 bits of 48 + d;
 // one above '9' becomes a digit again with a carry to the left.
-[[gnu::always_inline]] inline void write_digit(StrRealState& st, long double d) {
+template <class Real>
+[[gnu::always_inline]] inline void write_digit(StrRealState<Real>& st, Real d) {
   // d modulo 256, exact for any whole d (256 is a power of two), so the integer conversion below
   // never sees an out-of-range value whatever the operands were. Nearly every d is a digit
   // already and needs no reduction.
-  const long double low = d >= 0.0L && d < 256.0L ? d : d - 256.0L * x87_trunc(d / 256.0L);
-  unsigned code = static_cast<unsigned>(48 + x87_whole_to_int32(low)) & 0xFFu;
+  const Constants<Real>& k = constants<Real>();
+  const Real low = d >= k.zero && d < k.byte_range ? d : d - k.byte_range * real_trunc(d / k.byte_range);
+  unsigned code = static_cast<unsigned>(48 + real_whole_to_int32(low)) & 0xFFu;
   st.digits.push_back(' ');
   ++st.last;
   if (code > '9') {
@@ -62,31 +83,33 @@ void RoundStr(StrRealState& st, std::int32_t pos) {
 // Integer digits: q is divided by ten until it is no longer above t = 1 - correction, keeping the
 // last 18 quotients. They are read back from the smallest (the leading digit) on; each digit is the
 // quotient less ten times the whole part of the one before it.
-void GetIntPart(StrRealState& st, long double q) {
-  const long double t = 1.0L - st.correction;
-  long double ring[kIntPartRing];
+template <class Real>
+void GetIntPart(StrRealState<Real>& st, Real q) {
+  const Constants<Real>& k = constants<Real>();
+  const Real t = k.one - st.correction;
+  Real ring[kIntPartRing];
   std::int32_t count = 0;
   std::int32_t next = 0;  // ring index of the next store
   while (q > t) {
     ring[next] = q;
     next = (next + 1) % kIntPartRing;
     ++count;
-    q = q / 10.0L;
+    q = q / k.ten;
   }
   if (count == 0) return;
   const bool wrapped = count > kIntPartRing;
 
   st.exponent = count - 1;
-  long double s = 0.0L;
+  Real s = k.zero;
   std::int32_t slot = (next + kIntPartRing - 1) % kIntPartRing;
   std::int32_t taken = 0;
   for (;;) {
-    const long double v = ring[slot];
+    const Real v = ring[slot];
     if (st.budget > 0) {
-      write_digit(st, x87_trunc(v - s));
+      write_digit(st, real_trunc(v - s));
       --st.budget;
     }
-    s = x87_trunc(v) * 10.0L;
+    s = real_trunc(v) * k.ten;
     slot = (slot + kIntPartRing - 1) % kIntPartRing;
     ++taken;
     if (st.budget == 0 || (!wrapped && taken == count) || (wrapped && taken == kIntPartRing - 1)) {
@@ -96,18 +119,20 @@ void GetIntPart(StrRealState& st, long double q) {
   if (wrapped || taken < count) {
     // The first dropped digit rounds half up; the positions behind it print as zeros.
     st.budget = -1;
-    if (x87_trunc(ring[slot] - s) >= 5.0L) RoundStr(st, st.last);
+    if (real_trunc(ring[slot] - s) >= k.five) RoundStr(st, st.last);
   }
 }
 
 // Fraction digits of m (the magnitude's fractional part, or the whole magnitude below 1).
-void fraction_digits(StrRealState& st, long double m, std::int32_t f, treal_type type) {
+template <class Real>
+void fraction_digits(StrRealState<Real>& st, Real m, std::int32_t f, treal_type type) {
+  const Constants<Real>& k = constants<Real>();
   if (f >= 0 && st.budget > f) st.budget = f;
 
-  if (st.last == 2 && m != 0.0L) {
-    const long double tenth = 0.1L - st.correction;
+  if (st.last == 2 && !(m == k.zero)) {
+    const Real tenth = k.tenth - st.correction;
     while (m < tenth) {
-      m = m * 10.0L;
+      m = m * k.ten;
       --st.exponent;
       if (f >= 0) --st.budget;
     }
@@ -115,19 +140,19 @@ void fraction_digits(StrRealState& st, long double m, std::int32_t f, treal_type
   }
 
   if (st.budget < 0) return;
-  const long double half = 0.5L / small_power_of_ten(st.budget);
+  const Real half = k.half / small_power_of_ten<Real>(st.budget);
   if (type != treal_type::single) m = m + m * st.correction;
   if (m >= half) m = m + half;
   // `whole` is trunc(m) throughout, so taking the fraction needs no second truncation.
-  long double whole = x87_trunc(m);
-  if (whole == 1.0L) {
+  Real whole = real_trunc(m);
+  if (whole == k.one) {
     RoundStr(st, st.last);
     m = m - whole;
-    whole = x87_trunc(m);
+    whole = real_trunc(m);
   }
   for (std::int32_t i = 0; i < st.budget; ++i) {
-    m = m > 1.0L ? (m - whole) * 10.0L : m * 10.0L;
-    whole = x87_trunc(m);
+    m = m > k.one ? (m - whole) * k.ten : m * k.ten;
+    whole = real_trunc(m);
     write_digit(st, whole);
   }
 }
@@ -172,15 +197,10 @@ void scientific_layout(ShortString& text, std::int32_t e, std::int32_t exp_width
 }
 
 // Infinities and NaNs, told apart by the bits of the extended format.
-bool special_text(long double value, ShortString& text) {
-  unsigned char bytes[10];
-  std::memcpy(bytes, &value, sizeof bytes);
-  std::uint64_t significand;
-  std::memcpy(&significand, bytes, sizeof significand);
-  const unsigned sign_exponent = bytes[8] | (static_cast<unsigned>(bytes[9]) << 8);
-  if ((sign_exponent & 0x7FFFu) != 0x7FFFu) return false;
-  const bool negative = (sign_exponent & 0x8000u) != 0;
-  if ((significand & 0x7FFFFFFFFFFFFFFFull) != 0) {
+bool special_text(ExtendedBits bits, ShortString& text) {
+  if ((bits.sign_exponent & 0x7FFFu) != 0x7FFFu) return false;
+  const bool negative = (bits.sign_exponent & 0x8000u) != 0;
+  if ((bits.significand & 0x7FFFFFFFFFFFFFFFull) != 0) {
     text.assign("Nan");
   } else {
     text.assign(negative ? "-Inf" : "+Inf");
@@ -188,11 +208,6 @@ bool special_text(long double value, ShortString& text) {
   return true;
 }
 
-bool sign_bit(long double value) {
-  unsigned char bytes[10];
-  std::memcpy(bytes, &value, sizeof bytes);
-  return (bytes[9] & 0x80u) != 0;
-}
 
 void align_right(ShortString& text, std::int32_t len) {
   const auto length = static_cast<std::int32_t>(text.size());
@@ -206,22 +221,24 @@ void align_right(ShortString& text, std::int32_t len) {
 
 }  // namespace
 
-ShortString str_real(std::int32_t len, std::int32_t f, long double value, treal_type type) {
+template <class Real>
+ShortString str_real_in(std::int32_t len, std::int32_t f, Real value, treal_type type) {
   const treal_params& params = real_type_params(type);
   if (len == kDefaultWidth) len = params.default_width;
 
   ShortString text;
-  if (special_text(value, text)) {
+  const ExtendedBits bits = real_bits(value);
+  if (special_text(bits, text)) {
     align_right(text, len);
     return text;
   }
 
-  const bool negative = sign_bit(value);
-  const long double magnitude = __builtin_fabsl(value);
+  const bool negative = (bits.sign_exponent & 0x8000u) != 0;
+  const Real magnitude = real_abs(value);
 
   text.assign(" 0");
-  StrRealState st{text};
-  st.correction = params.correction;
+  StrRealState<Real> st{text};
+  st.correction = real_from_bits<Real>(params.correction);
   st.budget = params.significant_digits();
   if (f > st.budget) f = st.budget;
   if (f < 0) {
@@ -230,8 +247,8 @@ ShortString str_real(std::int32_t len, std::int32_t f, long double value, treal_
   }
 
   GetIntPart(st, magnitude);
-  const long double t = 1.0L - st.correction;
-  fraction_digits(st, magnitude > t ? x87_frac(magnitude) : magnitude, f, type);
+  const Real t = constants<Real>().one - st.correction;
+  fraction_digits(st, magnitude > t ? real_frac(magnitude) : magnitude, f, type);
 
   if (st.at(2) == '0') {
     st.digits.erase(1);
@@ -248,5 +265,10 @@ ShortString str_real(std::int32_t len, std::int32_t f, long double value, treal_
   align_right(text, len);
   return text;
 }
+
+#if CERCHIO_HAS_X87
+template ShortString str_real_in<long double>(std::int32_t, std::int32_t, long double, treal_type);
+#endif
+template ShortString str_real_in<SoftExtended>(std::int32_t, std::int32_t, SoftExtended, treal_type);
 
 }  // namespace console

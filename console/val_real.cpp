@@ -3,6 +3,7 @@
 // stored at once, so that an overflow traps here and never later in the caller.
 #include <cstdint>
 
+#include "console/extended.h"
 #include "console/power_of_ten.h"
 #include "console/real_text.h"
 
@@ -41,16 +42,18 @@ class Scanner {
   std::size_t pos_ = 1;  // 1-based
 };
 
-long double scale(long double value, long double power, bool divide) {
+template <class Real>
+Real scale(Real value, Real power, bool divide) {
   return settle_in_memory(divide ? value / power : value * power);
 }
 
-}  // namespace
-
-long double val_real(const ShortString& text, std::int32_t& code) {
+template <class Real>
+Real convert(const ShortString& text, std::int32_t& code) {
   Scanner scan(text);
-  long double sum = 0.0L;
-  long double sign = 1.0L;
+  const Real zero = real_whole<Real>(0);
+  const Real ten = real_whole<Real>(10);
+  Real sum = zero;
+  Real sign = real_whole<Real>(1);
   bool exponent_negative = false;
   std::int64_t exponent = 0;
   std::int64_t fraction_digits = 0;
@@ -58,10 +61,10 @@ long double val_real(const ShortString& text, std::int32_t& code) {
 
   while (scan.take(' ') || scan.take('\t')) {
   }
-  if (!scan.take('+') && scan.take('-')) sign = -1.0L;
+  if (!scan.take('+') && scan.take('-')) sign = real_whole<Real>(-1);
 
   const auto take_digit = [&] {
-    sum = static_cast<long double>(scan.digit()) + sum * 10.0L;
+    sum = real_whole<Real>(scan.digit()) + sum * ten;
     digit_seen = true;
     scan.advance();
   };
@@ -74,14 +77,14 @@ long double val_real(const ShortString& text, std::int32_t& code) {
   }
   if (!digit_seen) {
     code = scan.position();
-    return 0.0L;
+    return zero;
   }
 
   if (scan.take('E') || scan.take('e')) {
     if (!scan.take('+') && scan.take('-')) exponent_negative = true;
     if (!scan.at_digit()) {
       code = scan.position();
-      return 0.0L;
+      return zero;
     }
     for (; scan.at_digit(); scan.advance()) {
       exponent = exponent * 10 + scan.digit();
@@ -99,19 +102,31 @@ long double val_real(const ShortString& text, std::int32_t& code) {
     if (divide) scaling = -scaling;
   }
 
-  long double value = sign * sum;
+  Real value = sign * sum;
   if (scaling > kFirstScalingStep) {
-    value = scale(value, power_of_ten(kFirstScalingStep), divide);
+    value = scale(value, power_of_ten<Real>(kFirstScalingStep), divide);
     scaling -= kFirstScalingStep;
   }
-  value = scale(value, power_of_ten(scaling), divide);
+  value = scale(value, power_of_ten<Real>(scaling), divide);
 
   if (!scan.at_end()) {
     code = scan.position();
-    return 0.0L;
+    return zero;
   }
   code = 0;
   return value;
 }
+
+}  // namespace
+
+template <class Real>
+Real val_real_in(const ShortString& text, std::int32_t& code) {
+  return convert<Real>(text, code);
+}
+
+#if CERCHIO_HAS_X87
+template long double val_real_in<long double>(const ShortString&, std::int32_t&);
+#endif
+template SoftExtended val_real_in<SoftExtended>(const ShortString&, std::int32_t&);
 
 }  // namespace console

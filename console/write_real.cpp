@@ -2,7 +2,7 @@
 
 namespace console {
 
-void WriteReal(treal_type type, std::int32_t decimals, std::int32_t width, TextRec& t, long double value) {
+void WriteReal(treal_type type, std::int32_t decimals, std::int32_t width, TextRec& t, Extended value) {
   if (InOutRes != 0) return;
   // The conversion pads to the width itself; WriteString pads again only a text it left short.
   const ShortString text = str_real(width, decimals, value, type);

@@ -56,13 +56,10 @@ struct Extended {
   int exponent;  // value = significand * 2^exponent
 };
 
-Extended decompose(long double x) {
-  unsigned char bytes[10];
-  std::memcpy(bytes, &x, sizeof bytes);
+Extended decompose(ExtendedBits x) {
   Extended e{};
-  std::memcpy(&e.significand, bytes, sizeof e.significand);
-  const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
-  e.exponent = biased - 16383 - 63;
+  e.significand = x.significand;
+  e.exponent = (x.sign_exponent & 0x7FFF) - 16383 - 63;
   return e;
 }
 
