@@ -37,7 +37,8 @@ struct EXCEPTION_RECORD {
   std::uintptr_t FaultAddress;  // the data address of an access fault, else 0
 };
 
-// The registers a filter sees and may change; all others resume as they were at the fault.
+// The registers a filter sees and may change; all others resume as they were at the fault. The
+// names are x86-64's; on 64-bit ARM they hold pc, sp and the frame-record register x29.
 struct CONTEXT {
   std::uintptr_t Rip;
   std::uintptr_t Rsp;

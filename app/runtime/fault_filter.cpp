@@ -5,6 +5,7 @@
 #include "app/runtime/dialogue_code.h"
 #include "app/runtime/fpu.h"
 #include "app/runtime/run_end.h"
+#include "console/soft_fpu.h"
 
 namespace app {
 
@@ -21,13 +22,24 @@ ThreadId main_thread = 0;
 
 // Below this much stack the stop could not write its report, so it runs on the reserve stack.
 constexpr std::uintptr_t kStopRoom = 64u << 10;
-// The bytes below the stack pointer that a routine may use without moving it.
+#if defined(__aarch64__)
+// The bytes below the stack pointer that a routine may use without moving it: none on Linux for
+// 64-bit ARM. A call leaves no return address on the stack there.
+constexpr std::uintptr_t kRedZone = 0;
+constexpr std::uintptr_t kReturnSlot = 0;
+#else
 constexpr std::uintptr_t kRedZone = 128;
+constexpr std::uintptr_t kReturnSlot = sizeof(std::uintptr_t);
+#endif
 
 bool Within(std::uintptr_t address, std::uintptr_t low, std::uintptr_t high) { return address >= low && address < high; }
 
 // Prefetch hints (0F 18 and 0F 0D), behind any legacy or REX prefixes. The bytes are read
-// through the platform so that an unreadable address is a plain no.
+// through the platform so that an unreadable address is a plain no. 64-bit ARM's prefetches never
+// fault, so there no fault is one.
+#if defined(__aarch64__)
+bool IsPrefetchAt(std::uintptr_t) { return false; }
+#else
 bool IsPrefetchAt(std::uintptr_t address) {
   constexpr int kMaxInstructionLength = 15;
   std::uint8_t byte = 0;
@@ -43,6 +55,7 @@ bool IsPrefetchAt(std::uintptr_t address) {
   if (byte != 0x0F || !next()) return false;
   return byte == 0x18 || byte == 0x0D;
 }
+#endif
 
 // Makes the thread resume in JumpToHandleErrorFrame as though the instruction at the fault had
 // called it: the fault address becomes the return address on top of the stack, placed below the
@@ -55,13 +68,13 @@ bool ResumeInStop(CONTEXT& ctx, std::uint32_t code) {
   const bool on_reserve = Within(ctx.Rsp, reserve.guard, reserve.top);
   const bool stack_used_up = code == EXCEPTION_STACK_OVERFLOW ||
                              (main_stack.top != 0 && Within(ctx.Rsp, main_stack.guard, main_stack.bottom + kStopRoom));
-  std::uintptr_t slot;
-  if (stack_used_up && !on_reserve && reserve.top != 0) {
-    slot = reserve.top - sizeof(std::uintptr_t);
-  } else {
-    slot = ((ctx.Rsp - kRedZone) & ~std::uintptr_t{15}) - sizeof(std::uintptr_t);
-  }
-  if (!WriteProcessMemory(slot, &ctx.Rip, sizeof ctx.Rip)) return false;
+  const std::uintptr_t top = stack_used_up && !on_reserve && reserve.top != 0
+                                ? reserve.top
+                                : (ctx.Rsp - kRedZone) & ~std::uintptr_t{15};
+  // Where a call leaves its return address: on the stack on x86-64, in the link register on
+  // 64-bit ARM, where JumpToHandleErrorFrame puts it from the recorded fault.
+  const std::uintptr_t slot = top - kReturnSlot;
+  if (kReturnSlot != 0 && !WriteProcessMemory(slot, &ctx.Rip, sizeof ctx.Rip)) return false;
   ctx.Rsp = slot;
   ctx.Rip = reinterpret_cast<std::uintptr_t>(&JumpToHandleErrorFrame);
   return true;
@@ -116,6 +129,32 @@ extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
 // Entered with the registers of the fault, the fault address as return address on top of the
 // stack: takes the fault off the pending stack and enters the stop with the frame pointer as it
 // was at the fault, the fault address still standing as the stop's return address.
+#if defined(__aarch64__)
+// On 64-bit ARM the return address lives in the link register: the fault address goes there.
+asm(R"(
+  .text
+  .p2align 4
+  .globl JumpToHandleErrorFrame
+  .type JumpToHandleErrorFrame, %function
+JumpToHandleErrorFrame:
+  .cfi_startproc
+  sub sp, sp, #48
+  .cfi_adjust_cfa_offset 48
+  mov x0, x29
+  mov x1, sp
+  bl cerchio_take_fault
+  ldr x0, [sp]
+  ldr x1, [sp, #8]
+  ldr x2, [sp, #16]
+  ldr x16, [sp, #24]
+  mov x30, x1
+  add sp, sp, #48
+  .cfi_adjust_cfa_offset -48
+  br x16
+  .cfi_endproc
+  .size JumpToHandleErrorFrame, .-JumpToHandleErrorFrame
+)");
+#else
 asm(R"(
   .text
   .p2align 4
@@ -138,6 +177,7 @@ JumpToHandleErrorFrame:
   .cfi_endproc
   .size JumpToHandleErrorFrame, .-JumpToHandleErrorFrame
 )");
+#endif
 
 FaultMapping MapExceptionCode(std::uint32_t code) {
   switch (code) {
@@ -184,8 +224,27 @@ std::int32_t syswin32_i386_exception_handler(EXCEPTION_POINTERS* info) {
 
 void RecordMainThread() { main_thread = GetCurrentThreadId(); }
 
-void install_exception_handlers() { SetUnhandledExceptionFilter(syswin32_i386_exception_handler); }
+// The software unit's traps take the road of a processor's: the code of the exception, the
+// number and reset of its row, and the stop from the dialogue's frame. They are raised by a call
+// on the thread's own stack, not by a signal, so the stop is entered directly.
+void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame) {
+  const std::uint32_t code = (exceptions & console::kSoftInvalid) != 0      ? EXCEPTION_FLT_INVALID_OPERATION
+                             : (exceptions & console::kSoftZeroDivide) != 0 ? EXCEPTION_FLT_DIVIDE_BY_ZERO
+                                                                            : EXCEPTION_FLT_OVERFLOW;
+  const FaultMapping mapping = MapExceptionCode(code);
+  if (mapping.reset) SysResetFPU();
+  const auto fault_address = static_cast<CodeAddress>(address);
+  HandleErrorAddrFrame(mapping.number, fault_address, FrameForStop(static_cast<const Frame*>(frame), fault_address));
+}
 
-void remove_exception_handlers() { SetUnhandledExceptionFilter(nullptr); }
+void install_exception_handlers() {
+  SetUnhandledExceptionFilter(syswin32_i386_exception_handler);
+  console::SetSoftTrapHandler(RaiseSoftFloatingPointTrap);
+}
+
+void remove_exception_handlers() {
+  SetUnhandledExceptionFilter(nullptr);
+  console::SetSoftTrapHandler(nullptr);
+}
 
 }  // namespace app

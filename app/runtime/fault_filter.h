@@ -30,6 +30,10 @@ std::int32_t syswin32_i386_exception_handler(platform::EXCEPTION_POINTERS* info)
 // The filter acts only on faults of the thread that runs the dialogue.
 void RecordMainThread();
 
+// The software extended unit's trap: enters the stop with the run-time error of the exception's
+// row, at the code address of the operation that delivered it. Installed with the filter.
+[[noreturn]] void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame);
+
 void install_exception_handlers();
 void remove_exception_handlers();
 

@@ -1,10 +1,16 @@
 #include "app/runtime/fpu.h"
 
+#include "console/extended.h"
+
+#if CERCHIO_HAS_X87
 #include <cpuid.h>
+#endif
 
 namespace app {
 
 bool SSEUsable = false;
+
+#if CERCHIO_HAS_X87
 
 // The test is its own small routine so that its instruction has one fixed address the filter
 // can recognise and step over.
@@ -46,6 +52,24 @@ void TestSSE() {
   SSEUsable = __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & kCpuidSSE) != 0;
   if (SSEUsable) cerchio_sse_test();
 }
+
+#else
+
+// Without an x87 the extended arithmetic runs on the software unit, which takes the control word's
+// exception masks: the exceptions whose mask bit is clear trap. There is no SSE to test.
+void SysInitFPU() {
+  constexpr std::uint8_t kExceptionMasks = 0x3F;
+  console::SoftFpuInit(static_cast<std::uint8_t>(~Default8087CW & kExceptionMasks));
+}
+
+void SysResetFPU() { SysInitFPU(); }
+
+void TestSSE() { SSEUsable = false; }
+
+const void* SSETestInstruction() { return nullptr; }
+const void* AfterSSETestInstruction() { return nullptr; }
+
+#endif
 
 void InitFPUMode() {
   SSEUsable = false;

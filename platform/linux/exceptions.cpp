@@ -1,5 +1,6 @@
 #include "platform/exceptions.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -8,9 +9,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/linux/address_sanitizer.h"
+#include "platform/linux/signal_context.h"
 
 #ifdef CERCHIO_ASAN
 #include <sanitizer/common_interface_defs.h>
@@ -35,7 +38,7 @@ constexpr unsigned kStatusUnderflow = 0x10;
 constexpr unsigned kStatusStackFault = 0x40;
 
 std::uint32_t FloatingPointCode(int si_code, const ucontext_t* uc) {
-  const unsigned status = uc->uc_mcontext.fpregs != nullptr ? uc->uc_mcontext.fpregs->swd : 0;
+  const unsigned status = FloatingPointStatus(uc);
   switch (si_code) {
     case FPE_INTDIV: return EXCEPTION_INT_DIVIDE_BY_ZERO;
     case FPE_INTOVF: return EXCEPTION_INT_OVERFLOW;
@@ -80,15 +83,12 @@ void Dispatch(int sig, siginfo_t* si, void* context) {
   TOP_LEVEL_EXCEPTION_FILTER filter = current_filter.load(std::memory_order_relaxed);
   // A positive code means the processor raised it; a signal sent by a process is no fault.
   if (filter != nullptr && si->si_code > 0) {
-    greg_t* regs = uc->uc_mcontext.gregs;
+    const SavedRegisters regs = ReadRegisters(uc);
     EXCEPTION_RECORD record{ExceptionCode(sig, si, uc), reinterpret_cast<std::uintptr_t>(si->si_addr)};
-    CONTEXT ctx{static_cast<std::uintptr_t>(regs[REG_RIP]), static_cast<std::uintptr_t>(regs[REG_RSP]),
-                static_cast<std::uintptr_t>(regs[REG_RBP]), GetCurrentThreadId()};
+    CONTEXT ctx{regs.pc, regs.sp, regs.fp, GetCurrentThreadId()};
     EXCEPTION_POINTERS pointers{&record, &ctx};
     if (filter(&pointers) == EXCEPTION_CONTINUE_EXECUTION) {
-      regs[REG_RIP] = static_cast<greg_t>(ctx.Rip);
-      regs[REG_RSP] = static_cast<greg_t>(ctx.Rsp);
-      regs[REG_RBP] = static_cast<greg_t>(ctx.Rbp);
+      WriteRegisters(uc, SavedRegisters{ctx.Rip, ctx.Rsp, ctx.Rbp});
       return;
     }
   }
@@ -136,16 +136,49 @@ TOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(TOP_LEVEL_EXCEPTION_FILTE
 
 ThreadId GetCurrentThreadId() { return static_cast<ThreadId>(syscall(SYS_gettid)); }
 
+namespace {
+
+// Where process_vm_readv and process_vm_writev are missing (a user-mode emulator does not offer
+// them), the kernel still checks every buffer a pipe copies: a byte range passes through a pipe
+// of our own, and an inaccessible one fails with EFAULT instead of faulting. The pipe is made on
+// first use; pipe2, read and write are all async-signal-safe.
+int copy_pipe[2] = {-1, -1};
+constexpr std::size_t kPipePiece = 256;
+
+bool CopyThroughPipe(void* to, const void* from, std::size_t size) {
+  if (copy_pipe[0] < 0 && pipe2(copy_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  for (std::size_t done = 0; done < size;) {
+    const std::size_t piece = size - done < kPipePiece ? size - done : kPipePiece;
+    const ssize_t in = write(copy_pipe[1], static_cast<const char*>(from) + done, piece);
+    if (in != static_cast<ssize_t>(piece)) return false;
+    const ssize_t out = read(copy_pipe[0], static_cast<char*>(to) + done, piece);
+    if (out != static_cast<ssize_t>(piece)) {
+      char drain[kPipePiece];
+      while (read(copy_pipe[0], drain, sizeof drain) > 0) {
+      }
+      return false;
+    }
+    done += piece;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadProcessMemory(std::uintptr_t address, void* buffer, std::size_t size) {
   iovec local{buffer, size};
   iovec remote{reinterpret_cast<void*>(address), size};
-  return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+  const ssize_t copied = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+  if (copied < 0 && errno == ENOSYS) return CopyThroughPipe(buffer, reinterpret_cast<const void*>(address), size);
+  return copied == static_cast<ssize_t>(size);
 }
 
 bool WriteProcessMemory(std::uintptr_t address, const void* buffer, std::size_t size) {
   iovec local{const_cast<void*>(buffer), size};
   iovec remote{reinterpret_cast<void*>(address), size};
-  return process_vm_writev(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+  const ssize_t copied = process_vm_writev(getpid(), &local, 1, &remote, 1, 0);
+  if (copied < 0 && errno == ENOSYS) return CopyThroughPipe(reinterpret_cast<void*>(address), buffer, size);
+  return copied == static_cast<ssize_t>(size);
 }
 
 StackBounds ReserveStackBounds() { return reserve; }

@@ -55,13 +55,24 @@ void RunOnMainStack(void (*entry)()) {
       :
       : "r"(bounds.top), "r"(entry)
       : "memory", "r12");
-#else
+#elif defined(__x86_64__)
   // The call's return address is the only trace of this routine the stack walk will see.
   asm volatile(
       "mov %0, %%rsp\n\t"
       "xor %%ebp, %%ebp\n\t"
       "call *%1\n\t"
       "ud2"
+      :
+      : "r"(bounds.top), "r"(entry)
+      : "memory");
+#elif defined(__aarch64__)
+  // The same on 64-bit ARM: a null frame record link, and the return address the call leaves in
+  // the link register, which the entry saves in its own frame record.
+  asm volatile(
+      "mov sp, %0\n\t"
+      "mov x29, xzr\n\t"
+      "blr %1\n\t"
+      "brk #0"
       :
       : "r"(bounds.top), "r"(entry)
       : "memory");
