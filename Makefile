@@ -1,5 +1,5 @@
 # A thin front over the CMake presets: set up, build, run or test.
-.PHONY: setup build run test test-asan test-clang all-tests clean
+.PHONY: setup build run test test-asan test-clang build-aarch64 test-aarch64 all-tests clean
 
 setup:
 	@./scripts/setup
@@ -24,5 +24,14 @@ test-clang: setup
 	@cmake --build --preset clang
 	@ctest --preset clang
 
+# 64-bit ARM: cross-compiled, run under qemu-aarch64. The suite compares the program's output with
+# the x86-64 build's, so that one is built first.
+build-aarch64: setup
+	@cmake --preset aarch64 >/dev/null
+	@cmake --build --preset aarch64
+
+test-aarch64: build build-aarch64
+	@ctest --preset aarch64
+
 clean:
-	@rm -rf build build-debug build-asan build-clang
+	@rm -rf build build-debug build-asan build-clang build-aarch64

@@ -142,8 +142,13 @@ void reset_signals_in_child() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+// A build for another processor runs its program through the user-mode emulator.
 [[noreturn]] void exec_cerchio() {
+#ifdef CERCHIO_EMULATOR
+  execl(CERCHIO_EMULATOR, CERCHIO_EMULATOR, "-L", CERCHIO_EMULATOR_ROOT, CERCHIO_BINARY, static_cast<char*>(nullptr));
+#else
   execl(CERCHIO_BINARY, "cerchio", static_cast<char*>(nullptr));
+#endif
   _exit(127);
 }
 

@@ -17,6 +17,25 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
 
 // The faults are raised by single instructions, so that no compiler check or sanitizer can step in
 // before the processor does.
+#if defined(__aarch64__)
+[[gnu::noinline]] void ReadNullPointer() {
+  KeepOwnFrame();
+  std::uintptr_t value;
+  asm volatile("ldr %0, [%1]" : "=r"(value) : "r"(std::uintptr_t{0}) : "memory");
+}
+
+// 64-bit ARM's integer division by zero gives 0 and raises nothing: this returns normally.
+[[gnu::noinline]] void DivideByZero() {
+  KeepOwnFrame();
+  std::uint32_t quotient;
+  asm volatile("sdiv %w0, %w1, wzr" : "=r"(quotient) : "r"(1u));
+}
+
+[[gnu::noinline]] void ExecuteIllegalInstruction() {
+  KeepOwnFrame();
+  asm volatile("udf #0");
+}
+#else
 [[gnu::noinline]] void ReadNullPointer() {
   KeepOwnFrame();
   std::uintptr_t value;
@@ -32,6 +51,7 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   KeepOwnFrame();
   asm volatile("ud2");
 }
+#endif
 
 using test_faults::RecurseWithoutEnd;
 

@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "run_cerchio.h"
 
@@ -47,8 +48,19 @@ const Fault kFaults[] = {
 
 class FaultTest : public ::testing::TestWithParam<Fault> {};
 
+// Integer division by zero traps on x86 and yields 0 on 64-bit ARM.
+bool RaisedOnThisProcessor(const Fault& c) {
+#if defined(__aarch64__)
+  return std::string_view(c.choice) != "d" && std::string_view(c.choice) != "w";
+#else
+  (void)c;
+  return true;
+#endif
+}
+
 TEST_P(FaultTest, EndsWithItsRunTimeError) {
   const Fault& c = GetParam();
+  if (!RaisedOnThisProcessor(c)) GTEST_SKIP() << "not run: integer division by zero is not raised on this processor";
   const RunResult r = run_cerchio(In::Pipe, Out::Pipe, std::string(c.choice) + "\n");
   EXPECT_EQ(r.out, Report(c.code, c.frames)) << escaped(r.out);
   EXPECT_EQ(r.err, "") << escaped(r.err);
