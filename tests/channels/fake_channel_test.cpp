@@ -7,6 +7,7 @@
 #include "console/file_funcs.h"
 #include "console/text_io.h"
 #include "tests/fake_platform/fake_platform.h"
+#include "tests/channels/extended_literal.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST_F(FakeChannel, FailedReadRecordsTheMappedError) {
 TEST_F(FakeChannel, ReadRealTakesBlanksAndTokensAcrossRefills) {
   auto& t = Open(console::ModeInput, kPipe);
   fake::state.reads = {{" \r"}, {"\n\t "}, {"12"}, {"34"}, {"\r"}, {"\nZ"}};
-  EXPECT_EQ(console::ReadReal(t), 1234.0L);
+  EXPECT_EQ(console::ReadReal(t), test_support::AsExtended(1234.0L));
   console::ReadlnEnd(t);
   EXPECT_EQ(console::ReadChar(t), 'Z');
   EXPECT_EQ(InOutRes, 0);
@@ -201,7 +202,7 @@ TEST_F(FakeChannel, ReadRealTakesBlanksAndTokensAcrossRefills) {
 TEST_F(FakeChannel, ReadRealAfterAFailedRefillRecords106) {
   auto& t = Open(console::ModeInput, kPipe);
   fake::state.reads = {{"", platform::ERROR_READ_FAULT}};
-  EXPECT_EQ(console::ReadReal(t), 0.0L);
+  EXPECT_EQ(console::ReadReal(t), test_support::AsExtended(0.0L));
   EXPECT_EQ(InOutRes, 106);
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "os_fixtures.h"
+#include "tests/channels/extended_literal.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_F(ReadingNumbers, TokensBlanksAndLineEnds) {
   for (const auto& c : cases) {
     InOutRes = 0;
     auto& t = From(c.input);
-    EXPECT_EQ(console::ReadReal(t), c.value) << c.input;
+    EXPECT_TRUE(console::ReadReal(t) == test_support::AsExtended(c.value)) << c.input;
     EXPECT_EQ(InOutRes, c.code) << c.input;
     InOutRes = 0;
     console::ReadlnEnd(t);
@@ -45,7 +46,7 @@ TEST_F(ReadingNumbers, TokensBlanksAndLineEnds) {
 TEST_F(ReadingNumbers, LongTokenIsCutTo255Characters) {
   const std::string digits = "1" + std::string(254, '0') + "7" + std::string(44, '0');
   auto& t = From(digits + "\r\nZ");
-  const long double value = console::ReadReal(t);
+  const console::Extended value = console::ReadReal(t);
   std::int32_t code = -1;
   EXPECT_EQ(value, console::val_real(console::ShortString(digits.substr(0, 255)), code));
   EXPECT_EQ(code, 0);

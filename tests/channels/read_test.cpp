@@ -5,6 +5,7 @@
 #include <string>
 
 #include "os_fixtures.h"
+#include "tests/channels/extended_literal.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(Reading, NothingHappensWhileAFailureIsRecorded) {
   InOutRes = 161;
   EXPECT_EQ(console::ReadChar(t), 0);
   console::ReadlnEnd(t);
-  EXPECT_EQ(console::ReadReal(t), 0.0L);
+  EXPECT_EQ(console::ReadReal(t), test_support::AsExtended(0.0L));
   EXPECT_EQ(InOutRes, 161);
   InOutRes = 0;
   EXPECT_EQ(console::ReadChar(t), 'q');
@@ -87,7 +88,7 @@ TEST_F(Reading, ChannelsNotOpenForReading) {
   using Operation = void (*)(console::TextRec&);
   const Operation operations[] = {
       [](console::TextRec& t) { EXPECT_EQ(console::ReadChar(t), 0); },
-      [](console::TextRec& t) { EXPECT_EQ(console::ReadReal(t), 0.0L); },
+      [](console::TextRec& t) { EXPECT_EQ(console::ReadReal(t), test_support::AsExtended(0.0L)); },
       console::ReadlnEnd,
   };
   for (const auto& c : cases) {

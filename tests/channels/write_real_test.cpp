@@ -2,6 +2,7 @@
 #include <string>
 
 #include "os_fixtures.h"
+#include "tests/channels/extended_literal.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST_F(WritingReals, ConvertedTextFillsTheWidth) {
   for (const auto& c : cases) {
     fixtures::Pipe p;
     console::OpenStdIO(channel, console::ModeOutput, p.writer->get());
-    console::WriteReal(console::treal_type::double_, 3, c.width, channel, c.value);
+    console::WriteReal(console::treal_type::double_, 3, c.width, channel, test_support::AsExtended(c.value));
     console::Flush(channel);
     EXPECT_EQ(fixtures::Available(p.reader->get()), c.expected);
   }
@@ -33,7 +34,7 @@ TEST_F(WritingReals, NothingHappensWhileAFailureIsRecorded) {
   fixtures::Pipe p;
   console::OpenStdIO(channel, console::ModeOutput, p.writer->get());
   InOutRes = 101;
-  console::WriteReal(console::treal_type::double_, 3, 6, channel, 1.0L);
+  console::WriteReal(console::treal_type::double_, 3, 6, channel, test_support::AsExtended(1.0L));
   EXPECT_EQ(channel.BufferPos, 0);
 }
 

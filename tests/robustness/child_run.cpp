@@ -41,7 +41,12 @@ constexpr auto kRunLimit = std::chrono::seconds(10);
   signal(SIGPIPE, SIG_DFL);
   signal(SIGHUP, SIG_DFL);
   for (int fd = 3; fd < 1024; ++fd) close(fd);
+#ifdef CERCHIO_EMULATOR
+  // A build for another processor runs its programs through the user-mode emulator.
+  execl(CERCHIO_EMULATOR, CERCHIO_EMULATOR, "-L", CERCHIO_EMULATOR_ROOT, program, static_cast<char*>(nullptr));
+#else
   execl(program, program, static_cast<char*>(nullptr));
+#endif
   _exit(127);
 }
 
