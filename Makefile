@@ -26,12 +26,16 @@ test-clang: setup
 
 # 64-bit ARM: cross-compiled, run under qemu-aarch64. The suite compares the program's output with
 # the x86-64 build's, so that one is built first.
+# Without the cross toolchain or the emulator (set-up could not install them) they say so and stop.
+AARCH64_TOOLS = command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null
+
 build-aarch64: setup
-	@cmake --preset aarch64 >/dev/null
-	@cmake --build --preset aarch64
+	@if $(AARCH64_TOOLS); then cmake --preset aarch64 >/dev/null && cmake --build --preset aarch64; \
+	else echo "not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed"; fi
 
 test-aarch64: build build-aarch64
-	@ctest --preset aarch64
+	@if $(AARCH64_TOOLS); then ctest --preset aarch64; \
+	else echo "not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed"; fi
 
 clean:
 	@rm -rf build build-debug build-asan build-clang build-aarch64
