@@ -7,7 +7,7 @@
 #include "console/file_funcs.h"
 #include "console/text_io.h"
 #include "tests/fake_platform/fake_platform.h"
-#include "tests/channels/extended_literal.h"
+#include "tests/support/extended_literal.h"
 
 namespace {
 

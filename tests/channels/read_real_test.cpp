@@ -2,7 +2,7 @@
 #include <string>
 
 #include "os_fixtures.h"
-#include "tests/channels/extended_literal.h"
+#include "tests/support/extended_literal.h"
 
 namespace {
 

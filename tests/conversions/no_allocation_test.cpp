@@ -5,6 +5,7 @@
 #include <new>
 
 #include "console/real_text.h"
+#include "tests/support/extended_literal.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -29,13 +30,13 @@ TEST(Conversions, NeverAllocate) {
                                 ShortString(std::string_view("1e99999999999"))};
   const long before = g_allocations.load();
   std::int32_t code = 0;
-  long double sink = 0;
-  for (const ShortString& token : tokens) sink += val_real(token, code);
+  Extended sink{};
+  for (const ShortString& token : tokens) sink = sink + val_real(token, code);
   std::size_t length = 0;
   for (int type = 0; type <= 5; ++type) {
-    length += str_real(6, 3, 78.53981633974483, static_cast<treal_type>(type)).size();
-    length += str_real(kDefaultWidth, -1, -1e300, static_cast<treal_type>(type)).size();
-    length += str_real(200, 15, 1e35, static_cast<treal_type>(type)).size();
+    length += str_real(6, 3, test_support::AsExtended(78.53981633974483), static_cast<treal_type>(type)).size();
+    length += str_real(kDefaultWidth, -1, test_support::AsExtended(-1e300), static_cast<treal_type>(type)).size();
+    length += str_real(200, 15, test_support::AsExtended(1e35), static_cast<treal_type>(type)).size();
   }
   EXPECT_EQ(g_allocations.load(), before);
   EXPECT_GT(length, 0u);

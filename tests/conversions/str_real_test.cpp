@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/real_text.h"
+#include "tests/support/extended_literal.h"
 
 namespace console {
 namespace {
@@ -32,7 +33,7 @@ class DialogueFormat : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(DialogueFormat, PrintsExactText) {
   const FixedCase& c = GetParam();
-  EXPECT_EQ(str_real(6, 3, c.value, treal_type::double_).view(), c.text);
+  EXPECT_EQ(str_real(6, 3, test_support::AsExtended(c.value), treal_type::double_).view(), c.text);
 }
 
 const std::string kOneE35 = "1" + std::string(35, '0') + ".000";
@@ -84,12 +85,15 @@ class DialogueRadius : public ::testing::TestWithParam<RadiusCase> {};
 
 TEST_P(DialogueRadius, AreaAndPerimeter) {
   const RadiusCase& c = GetParam();
-  const long double pi = std::ldexp(static_cast<long double>(0xC90FDAA22168C235ull), -62);
-  const long double r = c.radius;
-  const double area = static_cast<double>(r * r * pi);
-  const double perimeter = static_cast<double>(2.0L * r * pi);
-  EXPECT_EQ(str_real(6, 3, area, treal_type::double_).view(), c.area);
-  EXPECT_EQ(str_real(6, 3, perimeter, treal_type::double_).view(), c.perimeter);
+  // The dialogue's arithmetic: extended products, each result stored as a double.
+  const Extended pi = real_from_bits<Extended>({0x4000, 0xC90FDAA22168C235});
+  const Extended r = test_support::AsExtended(c.radius);
+  volatile double area = 0;
+  volatile double perimeter = 0;
+  Store(area, r * r * pi);
+  Store(perimeter, real_whole<Extended>(2) * r * pi);
+  EXPECT_EQ(str_real(6, 3, Load(area), treal_type::double_).view(), c.area);
+  EXPECT_EQ(str_real(6, 3, Load(perimeter), treal_type::double_).view(), c.perimeter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,7 +125,7 @@ class OtherCalls : public ::testing::TestWithParam<CallCase> {};
 
 TEST_P(OtherCalls, PrintsExactText) {
   const CallCase& c = GetParam();
-  EXPECT_EQ(str_real(c.len, c.f, c.value, c.type).view(), c.text);
+  EXPECT_EQ(str_real(c.len, c.f, test_support::AsExtended(c.value), c.type).view(), c.text);
 }
 
 constexpr long double kDoublePi = 3.141592653589793;
@@ -193,15 +197,15 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     ExtremeValues, OtherCalls,
     ::testing::Values(
-        CallCase{kDefaultWidth, -1, std::numeric_limits<long double>::max(), treal_type::double_,
+        CallCase{kDefaultWidth, -1, test_support::kExtendedMax, treal_type::double_,
                  " 1.18973149535723E+4932"},
         // 3.6451995318824746e-4951: the correction (8e-16 here) lifts the dropped 0.46 units of the
         // last digit over the half.
-        CallCase{kDefaultWidth, -1, std::numeric_limits<long double>::denorm_min(),
+        CallCase{kDefaultWidth, -1, test_support::kExtendedDenormMin,
                  treal_type::double_, " 3.64519953188248E-4951"},
-        CallCase{0, 3, std::numeric_limits<long double>::denorm_min(), treal_type::extended,
+        CallCase{0, 3, test_support::kExtendedDenormMin, treal_type::extended,
                  "0.000"},
-        CallCase{0, 3, -std::numeric_limits<long double>::denorm_min(), treal_type::extended,
+        CallCase{0, 3, -test_support::kExtendedDenormMin, treal_type::extended,
                  "-0.000"},
         CallCase{0, 2, std::numeric_limits<long double>::infinity(), treal_type::extended, "+Inf"},
         CallCase{8, -1, -std::numeric_limits<long double>::infinity(), treal_type::double_,
@@ -217,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CallCase{0, 15, 0.00012345, treal_type::double_, "0.000123450000000"}));
 
 TEST(StrRealLength, WidthPadsOnTheLeftUpToTheCapacity) {
-  const ShortString text = str_real(255, 3, kDoublePi, treal_type::double_);
+  const ShortString text = str_real(255, 3, test_support::AsExtended(kDoublePi), treal_type::double_);
   ASSERT_EQ(text.size(), 255u);
   EXPECT_EQ(text.view().substr(250), "3.142");
   EXPECT_EQ(text.view().find_first_not_of(' '), 250u);
@@ -225,7 +229,7 @@ TEST(StrRealLength, WidthPadsOnTheLeftUpToTheCapacity) {
 
 TEST(StrRealLength, LongestFixedTextIsNotCut) {
   // 36 integer digits and 15 decimals: the longest fixed text of the double.
-  const ShortString text = str_real(0, 15, -9.99e35, treal_type::double_);
+  const ShortString text = str_real(0, 15, test_support::AsExtended(-9.99e35), treal_type::double_);
   EXPECT_EQ(text.view(), "-999000000000000000000000000000000000.000000000000000");
 }
 

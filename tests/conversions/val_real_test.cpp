@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/real_text.h"
+#include "tests/support/extended_literal.h"
 
 namespace console {
 namespace {
@@ -25,13 +26,36 @@ std::ostream& operator<<(std::ostream& os, const ValCase& c) {
 
 class ValRealTable : public ::testing::TestWithParam<ValCase> {};
 
+bool SignBit(Extended x) { return (real_bits(x).sign_exponent & 0x8000u) != 0; }
+bool IsInfinite(Extended x) {
+  const ExtendedBits bits = real_bits(x);
+  return (bits.sign_exponent & 0x7FFFu) == 0x7FFFu && bits.significand == 0x8000000000000000u;
+}
+bool IsFinite(Extended x) { return (real_bits(x).sign_exponent & 0x7FFFu) != 0x7FFFu; }
+
+// The overflow flag of the unit the conversions computed on.
+void ClearFlags() {
+#if CERCHIO_HAS_X87
+  std::feclearexcept(FE_ALL_EXCEPT);
+#else
+  soft_fpu.status = 0;
+#endif
+}
+bool OverflowRaised() {
+#if CERCHIO_HAS_X87
+  return std::fetestexcept(FE_OVERFLOW) != 0;
+#else
+  return (soft_fpu.status & kSoftOverflow) != 0;
+#endif
+}
+
 TEST_P(ValRealTable, ValueSignAndPosition) {
   const ValCase& c = GetParam();
   std::int32_t code = -99;
-  const long double value = val_real(ShortString(c.text), code);
+  const Extended value = val_real(ShortString(c.text), code);
   EXPECT_EQ(code, c.position);
-  EXPECT_EQ(value, c.value);
-  EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << "sign of " << static_cast<double>(value);
+  EXPECT_EQ(value, test_support::AsExtended(c.value));
+  EXPECT_EQ(SignBit(value), std::signbit(c.value)) << "sign of " << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,42 +87,41 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ValReal, FullLengthTextIsReadToTheEnd) {
   const std::string digits(255, '1');
   std::int32_t code = -1;
-  const long double value = val_real(ShortString(digits), code);
+  const Extended value = val_real(ShortString(digits), code);
   EXPECT_EQ(code, 0);
-  EXPECT_GT(value, 1.1e254L);
-  EXPECT_LT(value, 1.2e254L);
+  EXPECT_GT(value, test_support::AsExtended(1.1e254L));
+  EXPECT_LT(value, test_support::AsExtended(1.2e254L));
 
   const std::string trailing = std::string(254, '1') + "x";
-  EXPECT_EQ(val_real(ShortString(trailing), code), 0.0L);
+  EXPECT_EQ(val_real(ShortString(trailing), code), test_support::AsExtended(0.0L));
   EXPECT_EQ(code, 255);
 }
 
 TEST(ValReal, OneE4931IsTheBuiltPowerOfTen) {
   std::int32_t code = -1;
-  const long double value = val_real(ShortString("1e4931"), code);
+  const Extended value = val_real(ShortString("1e4931"), code);
   EXPECT_EQ(code, 0);
+#if CERCHIO_HAS_X87
   // The power is a chain of 4931 roundings, so it may stray a few units in the last place from
   // the correctly rounded 1e4931, never more than the chain's length allows.
   EXPECT_LT(std::fabs(value / 1e4931L - 1.0L), 4931.0L * std::numeric_limits<long double>::epsilon());
-  long double chain = 1.0L;
-  for (int i = 0; i < 4931; ++i) {
-    volatile long double product = chain * 10.0L;
-    chain = product;
-  }
+#endif
+  Extended chain = real_whole<Extended>(1);
+  for (int i = 0; i < 4931; ++i) chain = settle_in_memory(chain * real_whole<Extended>(10));
   EXPECT_EQ(value, chain);
-  EXPECT_GT(value, static_cast<long double>(std::numeric_limits<double>::max()));
+  EXPECT_GT(value, test_support::AsExtended(std::numeric_limits<double>::max()));
 }
 
 TEST(ValReal, DigitsAreSummedAsDigitPlusTenTimesTheSum) {
   // Each step is two roundings; 2^64 + 1 needs 65 bits and rounds to even, to 2^64.
   std::int32_t code = -1;
-  EXPECT_EQ(val_real(ShortString("18446744073709551617"), code), 18446744073709551616.0L);
+  EXPECT_EQ(val_real(ShortString("18446744073709551617"), code), test_support::AsExtended(18446744073709551616.0L));
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(val_real(ShortString("1844674407370955161.7e1"), code), 18446744073709551616.0L);
+  EXPECT_EQ(val_real(ShortString("1844674407370955161.7e1"), code), test_support::AsExtended(18446744073709551616.0L));
   EXPECT_EQ(code, 0);
   // One more digit: the rounded sum times ten plus 5 stays at 10 * 2^64, where rounding the whole
   // number 184467440737095516175 at once would give 10 * 2^64 + 16.
-  EXPECT_EQ(val_real(ShortString("184467440737095516175"), code), 184467440737095516160.0L);
+  EXPECT_EQ(val_real(ShortString("184467440737095516175"), code), test_support::AsExtended(184467440737095516160.0L));
   EXPECT_EQ(code, 0);
 }
 
@@ -115,18 +138,18 @@ class ValRealOverflowMasked : public ::testing::TestWithParam<OverflowCase> {};
 
 TEST_P(ValRealOverflowMasked, RaisesOverflowQuickly) {
   const OverflowCase& c = GetParam();
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearFlags();
   std::int32_t code = -1;
   const auto start = std::chrono::steady_clock::now();
-  const long double value = val_real(ShortString(c.text), code);
+  const Extended value = val_real(ShortString(c.text), code);
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW));
+  EXPECT_TRUE(OverflowRaised());
   if (c.infinite) {
-    EXPECT_TRUE(std::isinf(value));
+    EXPECT_TRUE(IsInfinite(value));
   }
-  EXPECT_NE(value, 1.0L);
+  EXPECT_FALSE(value == test_support::AsExtended(1.0L));
   EXPECT_LT(elapsed, std::chrono::milliseconds(100));
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearFlags();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,15 +164,15 @@ INSTANTIATE_TEST_SUITE_P(
                       OverflowCase{"1e4294967296x", false}));
 
 TEST(ValRealOverflowMasked, EdgeOfTheRangeStaysFinite) {
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearFlags();
   std::int32_t code = -1;
-  EXPECT_TRUE(std::isfinite(val_real(ShortString("1e4932"), code)));
+  EXPECT_TRUE(IsFinite(val_real(ShortString("1e4932"), code)));
   EXPECT_EQ(code, 0);
-  EXPECT_TRUE(std::isfinite(val_real(ShortString("0.00001e4937"), code)));
+  EXPECT_TRUE(IsFinite(val_real(ShortString("0.00001e4937"), code)));
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(val_real(ShortString("1e-9862"), code), 0.0L);
+  EXPECT_EQ(val_real(ShortString("1e-9862"), code), test_support::AsExtended(0.0L));
   EXPECT_EQ(code, 0);
-  EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW));
+  EXPECT_FALSE(OverflowRaised());
 }
 
 }  // namespace
