@@ -8,26 +8,29 @@
 
 namespace app {
 
-CodeAddress ExceptEIP[kMaxPendingFaults];
-std::uint8_t ExceptError[kMaxPendingFaults];
-bool ResetFPU[kMaxPendingFaults];
-int ExceptLevel = 0;
+std::atomic<CodeAddress> ExceptEIP[kMaxPendingFaults];
+std::atomic<std::uint8_t> ExceptError[kMaxPendingFaults];
+std::atomic<bool> ResetFPU[kMaxPendingFaults];
+std::atomic<int> ExceptLevel{0};
 
 namespace {
 
 using namespace platform;
 
-ThreadId main_thread = 0;
+// Read by the filter, so atomic like the pending faults.
+std::atomic<ThreadId> main_thread{0};
+static_assert(std::atomic<ThreadId>::is_always_lock_free);
 
 // Below this much stack the stop could not write its report, so it runs on the reserve stack.
 constexpr std::uintptr_t kStopRoom = 64u << 10;
 // The bytes below the stack pointer that a routine may use without moving it.
 constexpr std::uintptr_t kRedZone = 128;
 
+// Async-signal-safe.
 bool Within(std::uintptr_t address, std::uintptr_t low, std::uintptr_t high) { return address >= low && address < high; }
 
 // Prefetch hints (0F 18 and 0F 0D), behind any legacy or REX prefixes. The bytes are read
-// through the platform so that an unreadable address is a plain no.
+// through the platform so that an unreadable address is a plain no. Async-signal-safe.
 bool IsPrefetchAt(std::uintptr_t address) {
   constexpr int kMaxInstructionLength = 15;
   std::uint8_t byte = 0;
@@ -49,6 +52,7 @@ bool IsPrefetchAt(std::uintptr_t address) {
 // red zone with the alignment of a routine's entry, and the frame pointer stays the fault's. A
 // thread whose stack is used up resumes on the reserve stack instead, where the report has room;
 // its frame pointer still leads the walk through the frames that used the stack up.
+// Async-signal-safe.
 bool ResumeInStop(CONTEXT& ctx, std::uint32_t code) {
   const StackBounds main_stack = MainStackBounds();
   const StackBounds reserve = ReserveStackBounds();
@@ -101,6 +105,7 @@ struct FaultStop {
 static_assert(offsetof(FaultStop, number) == 0 && offsetof(FaultStop, address) == 8 &&
               offsetof(FaultStop, frame) == 16 && offsetof(FaultStop, stop) == 24 && sizeof(FaultStop) <= 40);
 
+// Runs after the handler has returned, on the faulting thread, before the stop.
 extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
   const int level = --ExceptLevel;
   if (ResetFPU[level]) SysResetFPU();
@@ -109,7 +114,7 @@ extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
   if (Within(reinterpret_cast<std::uintptr_t>(&here), reserve.bottom, reserve.top)) NoteRunningOnReserveStack();
   out->number = ExceptError[level];
   out->address = ExceptEIP[level];
-  out->frame = FrameForStop(fault_frame, ExceptEIP[level]);
+  out->frame = FrameForStop(fault_frame, out->address);
   out->stop = HandleErrorAddrFrame;
 }
 
@@ -160,10 +165,12 @@ FaultMapping MapExceptionCode(std::uint32_t code) {
   }
 }
 
-// Runs inside the platform's signal dispatch: it records and rewrites, nothing more.
+// Runs inside the platform's signal dispatch: it records and rewrites, nothing more. The two
+// faults that resume the interrupted code itself (a prefetch, the SSE test) find its errno as it
+// was: the dispatch keeps it across the handler, whose memory reads may change it.
 std::int32_t syswin32_i386_exception_handler(EXCEPTION_POINTERS* info) {
   CONTEXT& ctx = *info->ContextRecord;
-  if (ctx.Thread != main_thread) return EXCEPTION_CONTINUE_SEARCH;
+  if (ctx.Thread != main_thread.load()) return EXCEPTION_CONTINUE_SEARCH;
   const std::uint32_t code = info->ExceptionRecord->ExceptionCode;
   if (code == EXCEPTION_ACCESS_VIOLATION && IsPrefetchAt(ctx.Rip)) return EXCEPTION_CONTINUE_EXECUTION;
   if (code == EXCEPTION_ILLEGAL_INSTRUCTION && ctx.Rip == reinterpret_cast<std::uintptr_t>(SSETestInstruction())) {
@@ -172,13 +179,14 @@ std::int32_t syswin32_i386_exception_handler(EXCEPTION_POINTERS* info) {
     return EXCEPTION_CONTINUE_EXECUTION;
   }
   const FaultMapping mapping = MapExceptionCode(code);
-  if (ExceptLevel >= kMaxPendingFaults) return EXCEPTION_CONTINUE_SEARCH;
+  const int level = ExceptLevel.load();
+  if (level >= kMaxPendingFaults) return EXCEPTION_CONTINUE_SEARCH;
   const auto fault_address = reinterpret_cast<CodeAddress>(ctx.Rip);
   if (!ResumeInStop(ctx, code)) return EXCEPTION_CONTINUE_SEARCH;
-  ExceptEIP[ExceptLevel] = fault_address;
-  ExceptError[ExceptLevel] = mapping.number;
-  ResetFPU[ExceptLevel] = mapping.reset;
-  ++ExceptLevel;
+  ExceptEIP[level] = fault_address;
+  ExceptError[level] = mapping.number;
+  ResetFPU[level] = mapping.reset;
+  ExceptLevel = level + 1;
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 

@@ -4,7 +4,7 @@
 
 namespace app {
 
-bool SSEUsable = false;
+std::atomic<bool> SSEUsable{false};
 
 // The test is its own small routine so that its instruction has one fixed address the filter
 // can recognise and step over.

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/linux/address_sanitizer.h"
 
@@ -27,13 +29,21 @@ constexpr std::size_t kDispatchStackSize = 64u << 10;
 constexpr std::size_t kReserveStackSize = 256u << 10;
 
 std::atomic<TOP_LEVEL_EXCEPTION_FILTER> current_filter{nullptr};
+static_assert(std::atomic<TOP_LEVEL_EXCEPTION_FILTER>::is_always_lock_free);
+// Set before the first handler is installed and never changed after, so the handler reads it
+// without a race.
 StackBounds reserve{};
+
+// The actions the fault signals had before the first registration; a null filter puts them back.
+struct sigaction previous_actions[std::size(kFaultSignals)];
+bool handlers_installed = false;
 
 // x87 status word bits that tell apart faults the signal reports alike.
 constexpr unsigned kStatusDenormal = 0x02;
 constexpr unsigned kStatusUnderflow = 0x10;
 constexpr unsigned kStatusStackFault = 0x40;
 
+// Async-signal-safe.
 std::uint32_t FloatingPointCode(int si_code, const ucontext_t* uc) {
   const unsigned status = uc->uc_mcontext.fpregs != nullptr ? uc->uc_mcontext.fpregs->swd : 0;
   switch (si_code) {
@@ -52,6 +62,7 @@ std::uint32_t FloatingPointCode(int si_code, const ucontext_t* uc) {
   }
 }
 
+// Async-signal-safe.
 std::uint32_t ExceptionCode(int sig, const siginfo_t* si, const ucontext_t* uc) {
   switch (sig) {
     case SIGFPE: return FloatingPointCode(si->si_code, uc);
@@ -67,6 +78,7 @@ std::uint32_t ExceptionCode(int sig, const siginfo_t* si, const ucontext_t* uc) 
   }
 }
 
+// Async-signal-safe.
 void RestoreDefaultAction(int sig) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
@@ -74,8 +86,11 @@ void RestoreDefaultAction(int sig) {
   sigaction(sig, &action, nullptr);
 }
 
-// Async-signal-safe throughout: the filter records and rewrites, nothing else runs here.
+// Async-signal-safe throughout: the filter records and rewrites, nothing else runs here. errno
+// is the interrupted code's again when the thread resumes: the filter's memory copies may set it,
+// and a prefetch or the SSE test resumes the very code that may be about to read it.
 void Dispatch(int sig, siginfo_t* si, void* context) {
+  const int saved_errno = errno;
   auto* uc = static_cast<ucontext_t*>(context);
   TOP_LEVEL_EXCEPTION_FILTER filter = current_filter.load(std::memory_order_relaxed);
   // A positive code means the processor raised it; a signal sent by a process is no fault.
@@ -89,6 +104,7 @@ void Dispatch(int sig, siginfo_t* si, void* context) {
       regs[REG_RIP] = static_cast<greg_t>(ctx.Rip);
       regs[REG_RSP] = static_cast<greg_t>(ctx.Rsp);
       regs[REG_RBP] = static_cast<greg_t>(ctx.Rbp);
+      errno = saved_errno;
       return;
     }
   }
@@ -96,6 +112,7 @@ void Dispatch(int sig, siginfo_t* si, void* context) {
   // process; a signal that came from outside is raised again to the same end.
   RestoreDefaultAction(sig);
   if (si->si_code <= 0) raise(sig);
+  errno = saved_errno;
 }
 
 void* MapWithGuard(std::size_t size, std::size_t page) {
@@ -120,17 +137,21 @@ void SetUpStacks() {
 TOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(TOP_LEVEL_EXCEPTION_FILTER filter) {
   if (filter != nullptr && reserve.top == 0) SetUpStacks();
   TOP_LEVEL_EXCEPTION_FILTER previous = current_filter.exchange(filter);
-  for (int sig : kFaultSignals) {
-    if (filter == nullptr) {
-      RestoreDefaultAction(sig);
-      continue;
+  if (filter == nullptr) {
+    if (handlers_installed) {
+      for (std::size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &previous_actions[i], nullptr);
     }
-    struct sigaction action {};
-    action.sa_sigaction = Dispatch;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    if (sigaction(sig, &action, nullptr) != 0) std::abort();
+    handlers_installed = false;
+    return previous;
   }
+  struct sigaction action {};
+  action.sa_sigaction = Dispatch;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(kFaultSignals); ++i) {
+    if (sigaction(kFaultSignals[i], &action, handlers_installed ? nullptr : &previous_actions[i]) != 0) std::abort();
+  }
+  handlers_installed = true;
   return previous;
 }
 
