@@ -55,7 +55,7 @@ void WalkFrames(console::TextRec& t, const Frame* frame, bool is_dev) {
     if (caller == nullptr) return;
     ++count;
     if (count > max_frame_dump && is_dev) return;
-    if (count > 256) return;
+    if (count > kFrameWalkLimit) return;
     previous = reinterpret_cast<std::uintptr_t>(frame);
     frame = caller;
   }

@@ -5,6 +5,7 @@
 #include "app/runtime/dialogue_code.h"
 #include "app/runtime/fpu.h"
 #include "app/runtime/run_end.h"
+#include "platform/x86_opcode.h"
 
 namespace app {
 
@@ -29,22 +30,13 @@ constexpr std::uintptr_t kRedZone = 128;
 // Async-signal-safe.
 bool Within(std::uintptr_t address, std::uintptr_t low, std::uintptr_t high) { return address >= low && address < high; }
 
-// Prefetch hints (0F 18 and 0F 0D), behind any legacy or REX prefixes. The bytes are read
-// through the platform so that an unreadable address is a plain no. Async-signal-safe.
+// Prefetch hints (0F 18 and 0F 0D). The bytes are read through the platform so that an
+// unreadable address is a plain no. Async-signal-safe.
 bool IsPrefetchAt(std::uintptr_t address) {
-  constexpr int kMaxInstructionLength = 15;
-  std::uint8_t byte = 0;
-  int at = 0;
-  auto next = [&]() { return at < kMaxInstructionLength && ReadProcessMemory(address + at++, &byte, 1); };
-  for (;;) {
-    if (!next()) return false;
-    const bool legacy_prefix = byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0x64 ||
-                               byte == 0x65 || byte == 0x66 || byte == 0x67 || byte == 0xF2 || byte == 0xF3;
-    const bool rex_prefix = (byte & 0xF0) == 0x40;
-    if (!legacy_prefix && !rex_prefix) break;
-  }
-  if (byte != 0x0F || !next()) return false;
-  return byte == 0x18 || byte == 0x0D;
+  std::uint8_t bytes[kMaxInstructionLength];
+  const int size = ReadInstructionBytes(address, bytes);
+  const int at = OpcodeStart(bytes, size);
+  return at + 1 < size && bytes[at] == 0x0F && (bytes[at + 1] == 0x18 || bytes[at + 1] == 0x0D);
 }
 
 // Makes the thread resume in JumpToHandleErrorFrame as though the instruction at the fault had
@@ -77,12 +69,13 @@ bool ResumeInStop(CONTEXT& ctx, std::uint32_t code) {
 // starts instead at the innermost frame on the chain whose routine is the dialogue, as for an
 // error its checks raise: the routine of the fault's own frame is the one at the fault address,
 // that of each caller frame the one its return address points into. A chain that never reaches
-// the dialogue (a program without it) keeps the fault's frame. Frames are read through the
-// platform, because a fault may well have left the chain broken.
+// the dialogue (a program without it) keeps the fault's frame. The search goes as deep as the
+// report's walk could show. Frames are read through the platform, because a fault may well have
+// left the chain broken.
 const Frame* FrameForStop(const Frame* fault_frame, CodeAddress fault_address) {
   const Frame* frame = fault_frame;
   CodeAddress code = fault_address;
-  for (int steps = 0; frame != nullptr && steps <= 256; ++steps) {
+  for (unsigned steps = 0; frame != nullptr && steps <= kFrameWalkLimit; ++steps) {
     if (IsDialogueCode(code)) return frame;
     Frame links{};
     if (!ReadProcessMemory(reinterpret_cast<std::uintptr_t>(frame), &links, sizeof links)) break;
@@ -143,27 +136,6 @@ JumpToHandleErrorFrame:
   .cfi_endproc
   .size JumpToHandleErrorFrame, .-JumpToHandleErrorFrame
 )");
-
-FaultMapping MapExceptionCode(std::uint32_t code) {
-  switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION: return {216, true};
-    case EXCEPTION_ILLEGAL_INSTRUCTION: return {216, true};
-    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return {201, false};
-    case EXCEPTION_FLT_DENORMAL_OPERAND: return {206, true};
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO: return {200, true};
-    case EXCEPTION_FLT_INEXACT_RESULT: return {207, true};
-    case EXCEPTION_FLT_INVALID_OPERATION: return {207, true};
-    case EXCEPTION_FLT_OVERFLOW: return {205, true};
-    case EXCEPTION_FLT_STACK_CHECK: return {207, true};
-    case EXCEPTION_FLT_UNDERFLOW: return {206, true};
-    case EXCEPTION_INT_DIVIDE_BY_ZERO: return {200, true};
-    case EXCEPTION_INT_OVERFLOW: return {215, false};
-    case EXCEPTION_PRIV_INSTRUCTION: return {218, false};
-    case EXCEPTION_STACK_OVERFLOW: return {202, false};
-    case CONTROL_C_EXIT: return {217, true};
-    default: return {static_cast<std::uint8_t>(code >= 0xC0000000u ? 217 : 255), true};
-  }
-}
 
 // Runs inside the platform's signal dispatch: it records and rewrites, nothing more. The two
 // faults that resume the interrupted code itself (a prefetch, the SSE test) find its errno as it

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "app/runtime/backtrace.h"
+#include "app/runtime/fault_table.h"
 #include "platform/exceptions.h"
 
 namespace app {
@@ -27,14 +28,6 @@ extern std::atomic<bool> ResetFPU[kMaxPendingFaults];
 extern std::atomic<int> ExceptLevel;
 static_assert(std::atomic<CodeAddress>::is_always_lock_free && std::atomic<std::uint8_t>::is_always_lock_free &&
               std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
-
-struct FaultMapping {
-  std::uint8_t number;  // the run-time error
-  bool reset;           // whether the floating-point unit is reset before the stop
-};
-
-// The run-time error an exception code stands for. Async-signal-safe.
-FaultMapping MapExceptionCode(std::uint32_t code);
 
 // Called by the platform on the faulting thread; returns its disposition. Async-signal-safe.
 std::int32_t syswin32_i386_exception_handler(platform::EXCEPTION_POINTERS* info);

@@ -47,6 +47,11 @@ void TestSSE() {
   if (SSEUsable) cerchio_sse_test();
 }
 
+// Why both routines, and twice. The start-up runs the reset as well as the set-up so that the
+// mode the run starts in is, by construction, the mode a reset after a fault restores, however
+// the two may differ on another processor. The first pair runs while SSEUsable is still false and
+// loads the x87 word alone: MXCSR may be loaded only once the SSE test has shown that the
+// processor takes it. The second pair, after the test, loads the whole mode.
 void InitFPUMode() {
   SSEUsable = false;
   SysResetFPU();

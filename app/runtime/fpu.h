@@ -15,7 +15,8 @@ inline constexpr std::uint32_t MXCSR = 0x1900;
 extern std::atomic<bool> SSEUsable;
 
 // Empties the x87 unit, discarding pending exceptions, and loads Default8087CW; then MXCSR
-// where SSE is usable.
+// where SSE is usable. SysInitFPU sets the mode up; SysResetFPU is what the stop runs after a
+// fault; on this processor the two are one operation.
 void SysInitFPU();
 void SysResetFPU();
 

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "platform/linux/address_sanitizer.h"
+#include "platform/linux/signal_table.h"
 
 #ifdef CERCHIO_ASAN
 #include <sanitizer/common_interface_defs.h>
@@ -24,8 +25,13 @@ namespace {
 constexpr int kFaultSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
 
 // The dispatch runs on a stack of its own, because the fault may be the exhaustion of the
-// thread's stack; sized for the largest register state a signal frame may carry.
-constexpr std::size_t kDispatchStackSize = 64u << 10;
+// thread's stack. The stack holds the kernel's signal frame, which grows with the processor's
+// register state, and the filter's few frames. The system advises four signal frames
+// (_SC_SIGSTKSZ: 4 x 11952 bytes on a processor with AMX tile registers); the dispatch takes that
+// or this floor, whichever is larger. Either is address space only, until a fault touches it.
+constexpr std::size_t kMinDispatchStackSize = 64u << 10;
+// Room for the stop's report after a stack overflow: the walk and the formatting of 257 frame
+// lines, and the source-position lookup with the debug-information library.
 constexpr std::size_t kReserveStackSize = 256u << 10;
 
 std::atomic<TOP_LEVEL_EXCEPTION_FILTER> current_filter{nullptr};
@@ -37,46 +43,6 @@ StackBounds reserve{};
 // The actions the fault signals had before the first registration; a null filter puts them back.
 struct sigaction previous_actions[std::size(kFaultSignals)];
 bool handlers_installed = false;
-
-// x87 status word bits that tell apart faults the signal reports alike.
-constexpr unsigned kStatusDenormal = 0x02;
-constexpr unsigned kStatusUnderflow = 0x10;
-constexpr unsigned kStatusStackFault = 0x40;
-
-// Async-signal-safe.
-std::uint32_t FloatingPointCode(int si_code, const ucontext_t* uc) {
-  const unsigned status = uc->uc_mcontext.fpregs != nullptr ? uc->uc_mcontext.fpregs->swd : 0;
-  switch (si_code) {
-    case FPE_INTDIV: return EXCEPTION_INT_DIVIDE_BY_ZERO;
-    case FPE_INTOVF: return EXCEPTION_INT_OVERFLOW;
-    case FPE_FLTDIV: return EXCEPTION_FLT_DIVIDE_BY_ZERO;
-    case FPE_FLTOVF: return EXCEPTION_FLT_OVERFLOW;
-    case FPE_FLTUND:
-      return (status & (kStatusDenormal | kStatusUnderflow)) == kStatusDenormal ? EXCEPTION_FLT_DENORMAL_OPERAND
-                                                                                 : EXCEPTION_FLT_UNDERFLOW;
-    case FPE_FLTRES: return EXCEPTION_FLT_INEXACT_RESULT;
-    case FPE_FLTSUB: return EXCEPTION_ARRAY_BOUNDS_EXCEEDED;
-    case FPE_FLTINV: return (status & kStatusStackFault) ? EXCEPTION_FLT_STACK_CHECK : EXCEPTION_FLT_INVALID_OPERATION;
-    // The kernel could not tell which exception it was: the unit refused an operation.
-    default: return EXCEPTION_FLT_INVALID_OPERATION;
-  }
-}
-
-// Async-signal-safe.
-std::uint32_t ExceptionCode(int sig, const siginfo_t* si, const ucontext_t* uc) {
-  switch (sig) {
-    case SIGFPE: return FloatingPointCode(si->si_code, uc);
-    case SIGILL:
-      return si->si_code == ILL_PRVOPC || si->si_code == ILL_PRVREG ? EXCEPTION_PRIV_INSTRUCTION
-                                                                     : EXCEPTION_ILLEGAL_INSTRUCTION;
-    default: {
-      const auto address = reinterpret_cast<std::uintptr_t>(si->si_addr);
-      const StackBounds main_stack = MainStackBounds();
-      if (address >= main_stack.guard && address < main_stack.bottom) return EXCEPTION_STACK_OVERFLOW;
-      return EXCEPTION_ACCESS_VIOLATION;
-    }
-  }
-}
 
 // Async-signal-safe.
 void RestoreDefaultAction(int sig) {
@@ -96,7 +62,8 @@ void Dispatch(int sig, siginfo_t* si, void* context) {
   // A positive code means the processor raised it; a signal sent by a process is no fault.
   if (filter != nullptr && si->si_code > 0) {
     greg_t* regs = uc->uc_mcontext.gregs;
-    EXCEPTION_RECORD record{ExceptionCode(sig, si, uc), reinterpret_cast<std::uintptr_t>(si->si_addr)};
+    EXCEPTION_RECORD record{ExceptionCodeFor(sig, *si, *uc, MainStackBounds()),
+                            reinterpret_cast<std::uintptr_t>(si->si_addr)};
     CONTEXT ctx{static_cast<std::uintptr_t>(regs[REG_RIP]), static_cast<std::uintptr_t>(regs[REG_RSP]),
                 static_cast<std::uintptr_t>(regs[REG_RBP]), GetCurrentThreadId()};
     EXCEPTION_POINTERS pointers{&record, &ctx};
@@ -123,9 +90,14 @@ void* MapWithGuard(std::size_t size, std::size_t page) {
 
 void SetUpStacks() {
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const long advised = sysconf(_SC_SIGSTKSZ);
+  std::size_t dispatch_size = kMinDispatchStackSize;
+  if (advised > 0 && static_cast<std::size_t>(advised) > dispatch_size) {
+    dispatch_size = (static_cast<std::size_t>(advised) + page - 1) / page * page;
+  }
   stack_t dispatch_stack{};
-  dispatch_stack.ss_sp = MapWithGuard(kDispatchStackSize, page);
-  dispatch_stack.ss_size = kDispatchStackSize;
+  dispatch_stack.ss_sp = MapWithGuard(dispatch_size, page);
+  dispatch_stack.ss_size = dispatch_size;
   if (sigaltstack(&dispatch_stack, nullptr) != 0) std::abort();
 
   const auto bottom = reinterpret_cast<std::uintptr_t>(MapWithGuard(kReserveStackSize, page));
