@@ -1,26 +1,79 @@
 // A program built on the calculator's runtime that provokes one processor fault on purpose, chosen
 // by the first character of its input, so that tests can see each fault end as a run-time error.
 // Every routine here keeps its own frame, so the number of frame lines in a report is known.
+//
+// Before it faults, the program moves the floating-point mode away from the start-up's, and an
+// exit procedure, run by the stop before the report, writes the mode it finds: the start-up's
+// again after a fault whose row resets the unit, the program's own after one whose row does not.
 #include <cstdint>
+#include <string_view>
 #include <thread>
 
 #include "app/dialogue.h"
+#include "app/runtime/fault_filter.h"
 #include "app/runtime/run_end.h"
 #include "console/text_io.h"
+#include "platform/exceptions.h"
 #include "tests/faults/unbounded_recursion.h"
 
 namespace {
+
+// The start-up's mode with other rounding: x87 toward zero with 53-bit significands, SSE toward
+// zero. The same exceptions trap, so every fault below happens as it would in the start-up mode.
+constexpr std::uint16_t kProgramControlWord = 0x1E32;
+constexpr std::uint32_t kProgramMXCSR = 0x7900;
+
+void LoadProgramMode() {
+  asm volatile("fldcw %0" : : "m"(kProgramControlWord));
+  asm volatile("ldmxcsr %0" : : "m"(kProgramMXCSR));
+}
+
+template <typename Unsigned>
+void WriteHex(Unsigned value, int digits) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  char text[8];
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[i] = kHex[value & 0xF];
+  console::WriteString(0, console::StdOut, {text, static_cast<std::size_t>(digits)});
+}
+
+// The exit procedure: "x87 CW" with the control word, "MXCSR" with the SSE word, as they are, on
+// the report's channel, so that the line comes before the report however long that is.
+void WriteMode() {
+  std::uint16_t cw = 0;
+  std::uint32_t csr = 0;
+  asm volatile("fnstcw %0" : "=m"(cw));
+  asm volatile("stmxcsr %0" : "=m"(csr));
+  console::WriteString(0, console::StdOut, "x87 CW ");
+  WriteHex(cw, 4);
+  console::WriteString(0, console::StdOut, ", MXCSR ");
+  WriteHex(csr, 8);
+  console::WritelnEnd(console::StdOut);
+}
 
 // A routine that needs no stack may be built without a frame of its own; asking for its frame
 // address makes the compiler keep one.
 inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))); }
 
 // The faults are raised by single instructions, so that no compiler check or sanitizer can step in
-// before the processor does.
+// before the processor does. An x87 exception is delivered at the next waiting instruction, the
+// fwait that follows each one.
 [[gnu::noinline]] void ReadNullPointer() {
   KeepOwnFrame();
   std::uintptr_t value;
   asm volatile("mov (%1), %0" : "=r"(value) : "r"(std::uintptr_t{0}) : "memory");
+}
+
+[[gnu::noinline]] void WriteNullPointer() {
+  KeepOwnFrame();
+  asm volatile("mov %0, (%1)" : : "r"(std::uintptr_t{1}), "r"(std::uintptr_t{0}) : "memory");
+}
+
+// An address whose upper bits are not a copy of bit 47: the processor refuses it with a
+// general-protection fault, as it does a privileged instruction.
+[[gnu::noinline]] void ReadNonCanonicalAddress() {
+  KeepOwnFrame();
+  std::uintptr_t value;
+  asm volatile("mov (%1), %0" : "=r"(value) : "r"(std::uintptr_t{1} << 63) : "memory");
 }
 
 [[gnu::noinline]] void DivideByZero() {
@@ -28,9 +81,36 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   asm volatile("xor %%edx, %%edx\n\tmov $1, %%eax\n\txor %%ecx, %%ecx\n\tidiv %%ecx" : : : "eax", "ecx", "edx");
 }
 
+[[gnu::noinline]] void X87DivideByZero() {
+  KeepOwnFrame();
+  const std::int32_t zero = 0;
+  asm volatile("fld1\n\tfidivl %0\n\tfwait\n\tfstp %%st(0)" : : "m"(zero) : "memory");
+}
+
+[[gnu::noinline]] void X87InvalidOperation() {
+  KeepOwnFrame();
+  asm volatile("fld1\n\tfchs\n\tfsqrt\n\tfwait\n\tfstp %%st(0)" : : : "memory");
+}
+
+// The ninth push onto the eight x87 registers.
+[[gnu::noinline]] void X87StackOverflow() {
+  KeepOwnFrame();
+  asm volatile(".rept 9\n\tfld1\n\t.endr\n\tfwait" : : : "memory");
+}
+
 [[gnu::noinline]] void ExecuteIllegalInstruction() {
   KeepOwnFrame();
   asm volatile("ud2");
+}
+
+[[gnu::noinline]] void ExecuteHlt() {
+  KeepOwnFrame();
+  asm volatile("hlt");
+}
+
+[[gnu::noinline]] void ExecuteCli() {
+  KeepOwnFrame();
+  asm volatile("cli");
 }
 
 using test_faults::RecurseWithoutEnd;
@@ -45,20 +125,46 @@ using test_faults::RecurseWithoutEnd;
   asm volatile("" : : : "memory");
 }
 
+// Sixteen faults the filter has recorded and whose resumption never ran: each is handed to the
+// filter as the platform would, on a stack of its own, then a real fault follows.
+[[gnu::noinline]] void FaultWithSixteenPending() {
+  using namespace platform;
+  alignas(16) static unsigned char stack[1024];
+  static const std::uint8_t kLoad[] = {0x48, 0x8B, 0x00};  // mov (%rax), %rax
+  for (int i = 0; i < app::kMaxPendingFaults; ++i) {
+    EXCEPTION_RECORD record{EXCEPTION_ACCESS_VIOLATION, 0};
+    CONTEXT context{reinterpret_cast<std::uintptr_t>(kLoad), reinterpret_cast<std::uintptr_t>(stack + sizeof stack),
+                    0, GetCurrentThreadId()};
+    EXCEPTION_POINTERS pointers{&record, &context};
+    if (app::syswin32_i386_exception_handler(&pointers) != EXCEPTION_CONTINUE_EXECUTION) return;
+  }
+  ReadNullPointer();
+}
+
 }  // namespace
 
 namespace app {
 
 void main() {
   InitializeUnits();
+  AddExitProc(WriteMode);
   const char choice = console::ReadChar(console::Input);
   IOCheck();
+  LoadProgramMode();
   switch (choice) {
     case 'n': ReadNullPointer(); break;
+    case 's': WriteNullPointer(); break;
+    case 'g': ReadNonCanonicalAddress(); break;
     case 'd': DivideByZero(); break;
+    case 'z': X87DivideByZero(); break;
+    case 'v': X87InvalidOperation(); break;
+    case 'k': X87StackOverflow(); break;
     case 'i': ExecuteIllegalInstruction(); break;
+    case 'h': ExecuteHlt(); break;
+    case 'c': ExecuteCli(); break;
     case 'r': RecurseWithoutEnd(0); break;
     case 'w': BreakFrameLinkThenDivideByZero(); break;
+    case 'q': FaultWithSixteenPending(); break;
     case 't': std::thread(ReadNullPointer).join(); break;
     default: break;
   }
