@@ -30,7 +30,7 @@ constexpr FaultRow kFaultTable[] = {
     {CONTROL_C_EXIT, {217, true}},
 };
 
-// Codes without a row of their own: errors of the platform (severity bits 11) and everything else.
+// Codes without a row of their own: those of the error severity (both top bits set), and all others.
 constexpr std::uint32_t kErrorSeverity = 0xC0000000;
 constexpr FaultMapping kOtherError{217, true};
 constexpr FaultMapping kOtherCode{255, true};
