@@ -1,9 +1,9 @@
 // The circle calculator: reads a radius, prints the area and the perimeter of its circle, and asks
 // whether to go on. Run-time error reports name the lines of this file, so each statement keeps
 // the line it stands on.
-#include "app/dialogue_support.h"
+#include "app/dialogue.h"
 namespace app { volatile double RAGGIO, AREA, PERIMETRO; char SCELTA;
-[[noreturn]] [[gnu::section("cerchio_dialogue")]] void main() { InitializeUnits();
+[[noreturn]] CERCHIO_DIALOGUE_CODE void main() { InitializeUnits();
   SCELTA = 'S';
   while (SCELTA == 'S' || SCELTA == 's') {
     // The radius is typed on the prompt's line; the rest of that line is discarded. A value
@@ -22,7 +22,7 @@ namespace app { volatile double RAGGIO, AREA, PERIMETRO; char SCELTA;
     WriteString(0, Output, "Il perimetro del cerchio risulta:  "); IOCheck(); WriteReal(treal_type::double_, 3, 6, Output, PERIMETRO); IOCheck(); WritelnEnd(Output); IOCheck();
 
     SCELTA = ' ';
-    while (SCELTA != 'S' && SCELTA != 's' && SCELTA != 'N' && SCELTA != 'n' && !InputExhausted(SCELTA)) {
+    while (SCELTA != 'S' && SCELTA != 's' && SCELTA != 'N' && SCELTA != 'n' && !InputExhausted(Input, SCELTA)) {
       // Only the first character of the answer counts.
       WriteString(0, Output, "Effettuare un calcolo con un nuovo raggio ?"); IOCheck(); WritelnEnd(Output); IOCheck();
       SCELTA = ReadChar(Input); IOCheck(); ReadlnEnd(Input); IOCheck();

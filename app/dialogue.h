@@ -1,5 +1,11 @@
-// The circle calculator's dialogue and the state it keeps for the whole run.
+// The circle calculator's dialogue: the state it keeps for the whole run, and the names its
+// statements are written in.
 #pragma once
+
+#include "app/runtime/dialogue_code.h"
+#include "app/runtime/run_end.h"
+#include "app/start_up.h"
+#include "console/text_io.h"
 
 namespace app {
 
@@ -12,5 +18,20 @@ extern char SCELTA;
 
 // Starts the runtime, runs the dialogue and ends the process.
 [[noreturn]] void main();
+
+// The x87 unit's built-in pi: 0xC90FDAA22168C235 * 2^-62, rounded to nearest from the true value.
+inline constexpr long double kPi = 0xC.90FDAA22168C235p-2L;
+
+using console::Input;
+using console::InputExhausted;
+using console::Output;
+using console::ReadChar;
+using console::ReadlnEnd;
+using console::ReadReal;
+using console::treal_type;
+using console::WriteEnd;
+using console::WritelnEnd;
+using console::WriteReal;
+using console::WriteString;
 
 }  // namespace app

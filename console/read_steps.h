@@ -13,7 +13,7 @@ inline bool UsedUp(const TextRec& t) { return t.BufferPos >= t.BufferEnd; }
 
 // Only meaningful while the buffer is not used up.
 inline bool AtStopChar(const TextRec& t) {
-  return CtrlZMarksEOF && static_cast<unsigned char>(t.BufferPtr[t.BufferPos]) == 26;
+  return CtrlZMarksEOF && static_cast<unsigned char>(t.BufferPtr[t.BufferPos]) == static_cast<unsigned char>(kStopChar);
 }
 
 // Whether the channel may be read; refills a used-up buffer. Yes also when the refill delivered

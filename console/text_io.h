@@ -25,6 +25,11 @@ long double ReadReal(TextRec& t);
 char ReadChar(TextRec& t);
 void ReadlnEnd(TextRec& t);
 
+// True when `answer`, just read from `t`, is the end of an input that can never deliver another
+// line (an exhausted file or a closed pipe): asking again would repeat the question without end.
+// A console can always deliver another line, so there it is false.
+bool InputExhausted(const TextRec& t, char answer);
+
 // Gives InOutRes and clears it.
 std::uint16_t IOResult();
 

@@ -6,7 +6,6 @@ namespace {
 
 constexpr unsigned char kLf = 10;
 constexpr unsigned char kCr = 13;
-constexpr char kStopChar = 26;
 
 unsigned char Current(const TextRec& t) { return static_cast<unsigned char>(t.BufferPtr[t.BufferPos]); }
 

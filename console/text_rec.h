@@ -16,7 +16,9 @@ inline constexpr std::int32_t ModeAppend = 0xD7B4;
 inline constexpr platform::Handle UnusedHandle = -1;
 inline constexpr std::int32_t kTextBufferSize = 256;
 
-// A byte 26 in the input ends blank skipping, number tokens and line skipping (not ReadChar).
+// The stop character (Ctrl-Z). Read from the input it ends blank skipping, number tokens and line
+// skipping (not ReadChar); ReadChar gives it for end of input.
+inline constexpr char kStopChar = 26;
 inline constexpr bool CtrlZMarksEOF = true;
 // 0: lines end in LF, 1: CR LF, 2: CR.
 inline constexpr std::uint8_t DefaultTextLineBreakStyle = 1;

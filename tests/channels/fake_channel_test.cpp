@@ -6,7 +6,7 @@
 
 #include "console/file_funcs.h"
 #include "console/text_io.h"
-#include "fake_platform.h"
+#include "tests/fake_platform/fake_platform.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <thread>
 
-#include "app/fault_filter.h"
-#include "app/fpu.h"
+#include "app/runtime/fault_filter.h"
+#include "app/runtime/fpu.h"
 
 namespace app {
 namespace {

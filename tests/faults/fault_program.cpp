@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app/dialogue.h"
-#include "app/run_end.h"
+#include "app/runtime/run_end.h"
 #include "console/text_io.h"
 #include "tests/faults/unbounded_recursion.h"
 

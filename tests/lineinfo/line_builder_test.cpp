@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/line_info.h"
+#include "app/runtime/line_info.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/dialogue.h"
-#include "app/run_end.h"
+#include "app/runtime/run_end.h"
 #include "console/text_io.h"
 #include "tests/faults/unbounded_recursion.h"
 

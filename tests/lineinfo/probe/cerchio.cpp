@@ -3,7 +3,7 @@
 // which formatter the hook holds afterwards. The call below must stay on line 14.
 #include <iostream>
 
-#include "app/line_info.h"
+#include "app/runtime/line_info.h"
 
 namespace {
 [[gnu::noinline]] const void* ReturnAddress() { return __builtin_return_address(0); }

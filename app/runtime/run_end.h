@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/backtrace.h"
+#include "app/runtime/backtrace.h"
 
 namespace app {
 
@@ -21,9 +21,6 @@ void IOCheck();
 [[noreturn]] void do_exit();
 void InternalExit();
 [[noreturn]] void System_exit();
-
-// The start-up at the beginning of the dialogue.
-void InitializeUnits();
 
 // An undo step of the start-up, run once by the end-of-run sequence (the backtrace formatter
 // registers the closing of the program file here).

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/backtrace.h"
+#include "app/runtime/backtrace.h"
 #include "platform/exceptions.h"
 
 namespace app {

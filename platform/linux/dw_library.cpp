@@ -1,4 +1,4 @@
-#include "platform/dw_library.h"
+#include "platform/linux/dw_library.h"
 
 #include <dlfcn.h>
 

@@ -1,8 +1,8 @@
-#include "app/line_info.h"
+#include "app/runtime/line_info.h"
 
 #include <charconv>
 
-#include "app/run_end.h"
+#include "app/runtime/run_end.h"
 #include "platform/line_table.h"
 
 namespace app {

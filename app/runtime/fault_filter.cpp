@@ -1,14 +1,10 @@
-#include "app/fault_filter.h"
+#include "app/runtime/fault_filter.h"
 
 #include <cstddef>
 
-#include "app/fpu.h"
-#include "app/run_end.h"
-
-// Bounds of the section that holds the dialogue's code, made by the linker when some object
-// defines the section; null in a program without the dialogue.
-extern "C" const char __start_cerchio_dialogue[] __attribute__((weak));
-extern "C" const char __stop_cerchio_dialogue[] __attribute__((weak));
+#include "app/runtime/dialogue_code.h"
+#include "app/runtime/fpu.h"
+#include "app/runtime/run_end.h"
 
 namespace app {
 
@@ -27,12 +23,6 @@ ThreadId main_thread = 0;
 constexpr std::uintptr_t kStopRoom = 64u << 10;
 // The bytes below the stack pointer that a routine may use without moving it.
 constexpr std::uintptr_t kRedZone = 128;
-
-bool InDialogue(CodeAddress address) {
-  if (__start_cerchio_dialogue == nullptr) return false;
-  const auto* a = static_cast<const char*>(address);
-  return a >= __start_cerchio_dialogue && a < __stop_cerchio_dialogue;
-}
 
 bool Within(std::uintptr_t address, std::uintptr_t low, std::uintptr_t high) { return address >= low && address < high; }
 
@@ -89,7 +79,7 @@ const Frame* FrameForStop(const Frame* fault_frame, CodeAddress fault_address) {
   const Frame* frame = fault_frame;
   CodeAddress code = fault_address;
   for (int steps = 0; frame != nullptr && steps <= 256; ++steps) {
-    if (InDialogue(code)) return frame;
+    if (IsDialogueCode(code)) return frame;
     Frame links{};
     if (!ReadProcessMemory(reinterpret_cast<std::uintptr_t>(frame), &links, sizeof links)) break;
     if (reinterpret_cast<std::uintptr_t>(links.caller) <= reinterpret_cast<std::uintptr_t>(frame)) break;

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/dw_library.h"
+#include "platform/linux/dw_library.h"
 #include "platform/module.h"
 
 namespace platform {

@@ -1,9 +1,9 @@
-#include "app/backtrace.h"
+#include "app/runtime/backtrace.h"
 
 #include <csetjmp>
 #include <cstdint>
 
-#include "app/frame_walk_guard.h"
+#include "app/runtime/frame_walk_guard.h"
 #include "console/text_io.h"
 #include "platform/handles.h"
 #include "platform/module.h"

@@ -1,4 +1,4 @@
-#include "fake_platform.h"
+#include "tests/fake_platform/fake_platform.h"
 
 #include <algorithm>
 #include <cstring>

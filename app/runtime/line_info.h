@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/backtrace.h"
+#include "app/runtime/backtrace.h"
 #include "console/short_string.h"
 
 namespace app {

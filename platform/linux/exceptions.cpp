@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "platform/address_sanitizer.h"
+#include "platform/linux/address_sanitizer.h"
 
 #ifdef CERCHIO_ASAN
 #include <sanitizer/common_interface_defs.h>

@@ -1,4 +1,4 @@
-#include "app/fpu.h"
+#include "app/runtime/fpu.h"
 
 #include <cpuid.h>
 

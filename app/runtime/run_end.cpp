@@ -1,9 +1,7 @@
-#include "app/run_end.h"
+#include "app/runtime/run_end.h"
 
-#include "app/fault_filter.h"
-#include "app/fpu.h"
-#include "app/frame_walk_guard.h"
-#include "app/line_info.h"
+#include "app/runtime/fault_filter.h"
+#include "app/runtime/frame_walk_guard.h"
 #include "console/text_io.h"
 #include "platform/process.h"
 
@@ -97,13 +95,6 @@ void InternalExit() {
 void System_exit() {
   remove_exception_handlers();
   platform::ExitProcess(static_cast<std::uint32_t>(operatingsystem_result));
-}
-
-void InitializeUnits() {
-  InitFPUMode();
-  console::SysInitStdIO();
-  console::InOutRes = 0;
-  InitLineInfo();
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #include "platform/main_stack.h"
 
-#include "platform/address_sanitizer.h"
+#include "platform/linux/address_sanitizer.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
