@@ -2,7 +2,9 @@
 // by the first character of its input, so that tests can see each fault end as a run-time error.
 // Every routine here keeps its own frame, so the number of frame lines in a report is known.
 #include <cstdint>
+#if !defined(_WIN32)
 #include <thread>
+#endif
 
 #include "app/dialogue.h"
 #include "app/runtime/run_end.h"
@@ -59,7 +61,11 @@ void main() {
     case 'i': ExecuteIllegalInstruction(); break;
     case 'r': RecurseWithoutEnd(0); break;
     case 'w': BreakFrameLinkThenDivideByZero(); break;
+#if !defined(_WIN32)
+    // A fault of another thread is declined; on Windows that starts the system's debugger, so
+    // the Windows program has no such case.
     case 't': std::thread(ReadNullPointer).join(); break;
+#endif
     default: break;
   }
   do_exit();
