@@ -31,7 +31,7 @@ bool CanRun(std::string& why) {
 
 void WineSession::SetUp() {
   std::string why;
-  if (!CanRun(why)) return;
+  if (!CanRun(why)) GTEST_SKIP() << "not run: " << why;
   started = std::system(WINE_SESSION " start " WINE_DIR) == 0;
   ASSERT_TRUE(started) << "the Wine session did not start";
 }
