@@ -140,7 +140,7 @@ TEST_F(Wine, ReportAddressesAreTheAbsoluteCodeAddresses) {
   for (unsigned long a : addresses) EXPECT_TRUE(a >= 0x00401000 && a < 0x00500000) << std::hex << a;
   // The tool that reads the same table puts the address one byte back on the radius statement.
   char command[512];
-  std::snprintf(command, sizeof command, "%s -e '%s' 0x%lx", MINGW64_ADDR2LINE, WINDOWS_CERCHIO, addresses[0] - 1);
+  std::snprintf(command, sizeof command, "%s -e '%s' 0x%lx", MINGW_ADDR2LINE, WINDOWS_CERCHIO, addresses[0] - 1);
   FILE* pipe = popen(command, "r");
   ASSERT_NE(pipe, nullptr);
   char line[512] = {};
@@ -153,7 +153,7 @@ TEST_F(Wine, ReportAddressesAreTheAbsoluteCodeAddresses) {
 
 TEST_F(Wine, ACopyWithoutDebugInformationGivesPlainLines) {
   const std::string stripped = std::string(WINE_DIR) + "/cerchio-stripped.exe";
-  const std::string strip = std::string(MINGW64_OBJCOPY) + " --strip-debug '" WINDOWS_CERCHIO "' '" + stripped + "'";
+  const std::string strip = std::string(MINGW_OBJCOPY) + " --strip-debug '" WINDOWS_CERCHIO "' '" + stripped + "'";
   ASSERT_EQ(std::system(strip.c_str()), 0);
   const ShellRun run = RunShell(std::string(WINE_RUN " ") + "'" + stripped + "'", "abc\r\n");
   EXPECT_EQ(run.status, 106);

@@ -22,6 +22,18 @@ bool CanRun(std::string& why) {
     why = "wine64 is not installed";
     return false;
   }
+  if (WINDOWS_BITS == 32) {
+    if (std::system(CAN_RUN_32_BIT) != 0) {
+      why = "this kernel cannot run 32-bit code";
+      return false;
+    }
+    // Wine's 32-bit loader comes with wine32, which needs the i386 architecture: on these
+    // machines adding it breaks every wine call, so it is never installed here.
+    if (!Exists("/usr/lib/wine/wine")) {
+      why = "Wine here cannot start 32-bit programs (wine32 is not installed)";
+      return false;
+    }
+  }
   if (!Exists(WINDOWS_CERCHIO)) {
     why = std::string(WINDOWS_CERCHIO) + " is not built (make build-windows)";
     return false;
