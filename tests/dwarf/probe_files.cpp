@@ -77,7 +77,11 @@ std::vector<platform::dwarf::Stretch> SizedRoutines(const std::string& nm, const
     std::string address;
     std::string size;
     std::string type;
-    if (!(fields >> address >> size >> type) || (type != "t" && type != "T")) continue;
+    std::string name;
+    if (!(fields >> address >> size >> type >> name) || (type != "t" && type != "T")) continue;
+    // Routines the compiler makes itself (static initialisation, the sanitizers' module set-up)
+    // have a symbol but no entry in the tables.
+    if (name.rfind("_sub_", 0) == 0 || name.rfind("_GLOBAL__sub_", 0) == 0) continue;
     const std::uint64_t low = std::stoull(address, nullptr, 16);
     routines.push_back({low, low + std::stoull(size, nullptr, 16)});
   }

@@ -28,8 +28,8 @@ std::vector<platform::dwarf::Stretch> UnitStretches(const platform::dwarf::Debug
 // symbol lister `nm`; 0 when there is none.
 std::uint64_t SymbolAddress(const std::string& nm, const std::string& file, const std::string& name);
 
-// The extents of the routines the symbol table gives a size (ELF files do, PE images do not);
-// empty when it gives none.
+// The extents of the routines the symbol table gives a size (ELF files do, PE images do not),
+// leaving out those the compiler made itself; empty when it gives none.
 std::vector<platform::dwarf::Stretch> SizedRoutines(const std::string& nm, const std::string& file);
 
 }  // namespace dwarf_test

@@ -32,7 +32,12 @@ void PrintTo(const Probe& probe, std::ostream* out) { *out << probe.what; }
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
 
-bool Own(const dwarf_test::ToolFrame& frame) { return BaseName(frame.file) == kUnit; }
+// Whether the tool's answer is a row of the unit's own file. Where no row covers an address
+// inside the unit, the tool answers with the unit's name as it was compiled and line 0: that is
+// no row at all.
+bool Own(const dwarf_test::ToolFrame& frame) {
+  return BaseName(frame.file) == kUnit && !(frame.line == 0 && frame.file == kUnit);
+}
 
 // What the reader must say at `address`, derived from the tool's answers at it and just below.
 struct Expected {
