@@ -1,5 +1,5 @@
 # A thin front over the CMake presets: set up, build, run or test.
-.PHONY: setup build run test test-asan test-clang all-tests clean
+.PHONY: setup build run test test-asan test-clang all-tests clean build-windows test-windows test-windows-i686
 
 setup:
 	@./scripts/setup
@@ -11,8 +11,28 @@ build: setup
 run: build
 	@./build/cerchio
 
-test: build
+# The suite includes the Windows program's checks under Wine; where the cross compilers or Wine
+# are missing those say that they did not run.
+test: build build-windows
 	@ctest --preset release
+
+# Both Windows executables, cross-compiled with mingw-w64.
+build-windows: setup
+	@if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v i686-w64-mingw32-g++ >/dev/null; then \
+	  cmake --preset windows >/dev/null && cmake --build --preset windows && \
+	  cmake --preset windows-i686 >/dev/null && cmake --build --preset windows-i686; \
+	else echo "not built: the mingw-w64 cross compilers are not installed"; fi
+
+# The x86-64 program under Wine, and the static checks of both executables.
+test-windows: build build-windows
+	@ctest --preset release -L '^windows$$'
+
+# The i686 program under Wine, where the kernel and Wine can run 32-bit programs.
+test-windows-i686: build build-windows
+	@if ! scripts/can-run-32-bit; then echo "not run: this kernel cannot run 32-bit code"; \
+	elif [ ! -e /usr/lib/wine/wine ]; then \
+	  echo "not run: Wine here cannot start 32-bit programs (wine32 is not installed; it needs the i386 architecture, which breaks wine on these machines)"; \
+	else ctest --preset release -L '^windows-i686$$'; fi
 
 test-asan: setup
 	@cmake --preset asan >/dev/null
@@ -25,4 +45,4 @@ test-clang: setup
 	@ctest --preset clang
 
 clean:
-	@rm -rf build build-debug build-asan build-clang
+	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686

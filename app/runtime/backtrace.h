@@ -22,7 +22,8 @@ inline constexpr std::uint16_t max_frame_dump = 8;
 inline constexpr unsigned kFrameWalkLimit = 256;
 
 // The eight upper-case hexadecimal digits that stand for a code address in the report: its
-// offset inside the loaded file that holds it, so one build prints the same digits on every run.
+// offset inside the loaded file that holds it, plus the file's fixed load address where it has
+// one, so one build prints the same digits on every run.
 void FormatCodeAddress(CodeAddress addr, char (&digits)[8]);
 
 // "  $" and the eight digits.

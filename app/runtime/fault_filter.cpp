@@ -1,9 +1,8 @@
 #include "app/runtime/fault_filter.h"
 
-#include <cstddef>
-
 #include "app/runtime/dialogue_code.h"
 #include "app/runtime/fpu.h"
+#include "app/runtime/jump_to_stop.h"
 #include "app/runtime/run_end.h"
 #include "platform/x86_opcode.h"
 
@@ -88,16 +87,6 @@ const Frame* FrameForStop(const Frame* fault_frame, CodeAddress fault_address) {
 
 }  // namespace
 
-// What JumpToHandleErrorFrame hands to the stop; the layout is shared with its code below.
-struct FaultStop {
-  std::int64_t number;
-  CodeAddress address;
-  const Frame* frame;
-  void (*stop)(std::int32_t, CodeAddress, const Frame*);
-};
-static_assert(offsetof(FaultStop, number) == 0 && offsetof(FaultStop, address) == 8 &&
-              offsetof(FaultStop, frame) == 16 && offsetof(FaultStop, stop) == 24 && sizeof(FaultStop) <= 40);
-
 // Runs after the handler has returned, on the faulting thread, before the stop.
 extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
   const int level = --ExceptLevel;
@@ -110,32 +99,6 @@ extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
   out->frame = FrameForStop(fault_frame, out->address);
   out->stop = HandleErrorAddrFrame;
 }
-
-// Entered with the registers of the fault, the fault address as return address on top of the
-// stack: takes the fault off the pending stack and enters the stop with the frame pointer as it
-// was at the fault, the fault address still standing as the stop's return address.
-asm(R"(
-  .text
-  .p2align 4
-  .globl JumpToHandleErrorFrame
-  .type JumpToHandleErrorFrame, @function
-JumpToHandleErrorFrame:
-  .cfi_startproc
-  sub $40, %rsp
-  .cfi_adjust_cfa_offset 40
-  mov %rbp, %rdi
-  mov %rsp, %rsi
-  call cerchio_take_fault
-  mov (%rsp), %edi
-  mov 8(%rsp), %rsi
-  mov 16(%rsp), %rdx
-  mov 24(%rsp), %rax
-  add $40, %rsp
-  .cfi_adjust_cfa_offset -40
-  jmp *%rax
-  .cfi_endproc
-  .size JumpToHandleErrorFrame, .-JumpToHandleErrorFrame
-)");
 
 // Runs inside the platform's signal dispatch: it records and rewrites, nothing more. The two
 // faults that resume the interrupted code itself (a prefetch, the SSE test) find its errno as it

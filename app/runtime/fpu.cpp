@@ -7,20 +7,28 @@ namespace app {
 std::atomic<bool> SSEUsable{false};
 
 // The test is its own small routine so that its instruction has one fixed address the filter
-// can recognise and step over.
-asm(R"(
-  .text
-  .p2align 4
-  .type cerchio_sse_test, @function
-cerchio_sse_test:
-  .cfi_startproc
-cerchio_sse_test_instruction:
-  movaps %xmm0, %xmm0
-cerchio_after_sse_test_instruction:
-  ret
-  .cfi_endproc
-  .size cerchio_sse_test, .-cerchio_sse_test
-)");
+// can recognise and step over. Symbol names and the function directives differ between the ELF
+// and the PE object formats.
+#define CERCHIO_STRING(x) CERCHIO_STRING_(x)
+#define CERCHIO_STRING_(x) #x
+#define CERCHIO_SYMBOL(name) CERCHIO_STRING(__USER_LABEL_PREFIX__) #name
+#if defined(__ELF__)
+#define CERCHIO_FUNCTION_BEGIN(name) ".type " name ", @function\n"
+#define CERCHIO_FUNCTION_END(name) ".size " name ", .-" name "\n"
+#else
+#define CERCHIO_FUNCTION_BEGIN(name) ".def " name "; .scl 3; .type 32; .endef\n"
+#define CERCHIO_FUNCTION_END(name) ""
+#endif
+
+asm(".text\n"
+    ".p2align 4\n"
+    CERCHIO_FUNCTION_BEGIN(CERCHIO_SYMBOL(cerchio_sse_test))
+    CERCHIO_SYMBOL(cerchio_sse_test) ":\n"
+    CERCHIO_SYMBOL(cerchio_sse_test_instruction) ":\n"
+    "  movaps %xmm0, %xmm0\n"
+    CERCHIO_SYMBOL(cerchio_after_sse_test_instruction) ":\n"
+    "  ret\n"
+    CERCHIO_FUNCTION_END(CERCHIO_SYMBOL(cerchio_sse_test)));
 
 extern "C" void cerchio_sse_test();
 extern "C" const char cerchio_sse_test_instruction[];

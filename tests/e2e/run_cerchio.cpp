@@ -25,8 +25,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A run of the dialogue takes milliseconds, also under the sanitizers; a child
-// still alive after this is hanging, and that is a fault to report.
-constexpr auto kRunLimit = std::chrono::seconds(5);
+// still alive after this is hanging, and that is a fault to report. A run under
+// an emulation layer may ask for longer.
+#ifndef CERCHIO_RUN_LIMIT_SECONDS
+#define CERCHIO_RUN_LIMIT_SECONDS 5
+#endif
+constexpr auto kRunLimit = std::chrono::seconds(CERCHIO_RUN_LIMIT_SECONDS);
 
 [[noreturn]] void fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));

@@ -7,7 +7,9 @@
 // again after a fault whose row resets the unit, the program's own after one whose row does not.
 #include <cstdint>
 #include <string_view>
+#if !defined(_WIN32)
 #include <thread>
+#endif
 
 #include "app/dialogue.h"
 #include "app/runtime/fault_filter.h"
@@ -54,6 +56,9 @@ void WriteMode() {
 // address makes the compiler keep one.
 inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))); }
 
+// Far beyond the largest double: its store overflows.
+const long double kHuge = 1e4000L;
+
 // The faults are raised by single instructions, so that no compiler check or sanitizer can step in
 // before the processor does. An x87 exception is delivered at the next waiting instruction, the
 // fwait that follows each one.
@@ -68,6 +73,7 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   asm volatile("mov %0, (%1)" : : "r"(std::uintptr_t{1}), "r"(std::uintptr_t{0}) : "memory");
 }
 
+#if defined(__x86_64__)
 // An address whose upper bits are not a copy of bit 47: the processor refuses it with a
 // general-protection fault, as it does a privileged instruction.
 [[gnu::noinline]] void ReadNonCanonicalAddress() {
@@ -75,6 +81,7 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   std::uintptr_t value;
   asm volatile("mov (%1), %0" : "=r"(value) : "r"(std::uintptr_t{1} << 63) : "memory");
 }
+#endif
 
 [[gnu::noinline]] void DivideByZero() {
   KeepOwnFrame();
@@ -103,6 +110,13 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   asm volatile("ud2");
 }
 
+// A result beyond the extended range stored as a double: the x87 overflow of the trapping mode.
+[[gnu::noinline]] void X87Overflow() {
+  KeepOwnFrame();
+  double stored;
+  asm volatile("fldt %1\n\tfstpl %0\n\tfwait" : "=m"(stored) : "m"(kHuge) : "memory");
+}
+
 [[gnu::noinline]] void ExecuteHlt() {
   KeepOwnFrame();
   asm volatile("hlt");
@@ -113,18 +127,27 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   asm volatile("cli");
 }
 
+#if defined(_WIN32)
+// A fault code outside the table: the system's assertion interrupt raises 0xC0000420.
+[[gnu::noinline]] void RaiseAssertionFailure() {
+  KeepOwnFrame();
+  asm volatile("int $0x2c");
+}
+#endif
+
 using test_faults::RecurseWithoutEnd;
 
 // The link from this frame to its caller's is made to lead to memory that cannot be read, then a
 // fault follows: the report's walk passes this frame and faults on the next.
 [[gnu::noinline]] void BreakFrameLinkThenDivideByZero() {
   auto** link = static_cast<void**>(__builtin_frame_address(0));
-  *link = reinterpret_cast<void*>(std::uintptr_t{1} << 47);
+  *link = reinterpret_cast<void*>(std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 17));
   DivideByZero();
   // Not a jump at the end: the broken link must stay in place while the fault is reported.
   asm volatile("" : : : "memory");
 }
 
+#if !defined(_WIN32)
 // Sixteen faults the filter has recorded and whose resumption never ran: each is handed to the
 // filter as the platform would, on a stack of its own, then a real fault follows.
 [[gnu::noinline]] void FaultWithSixteenPending() {
@@ -140,6 +163,7 @@ using test_faults::RecurseWithoutEnd;
   }
   ReadNullPointer();
 }
+#endif
 
 }  // namespace
 
@@ -154,7 +178,9 @@ void main() {
   switch (choice) {
     case 'n': ReadNullPointer(); break;
     case 's': WriteNullPointer(); break;
+#if defined(__x86_64__)
     case 'g': ReadNonCanonicalAddress(); break;
+#endif
     case 'd': DivideByZero(); break;
     case 'z': X87DivideByZero(); break;
     case 'v': X87InvalidOperation(); break;
@@ -164,8 +190,15 @@ void main() {
     case 'c': ExecuteCli(); break;
     case 'r': RecurseWithoutEnd(0); break;
     case 'w': BreakFrameLinkThenDivideByZero(); break;
+    case 'o': X87Overflow(); break;
+#if defined(_WIN32)
+    case 'a': RaiseAssertionFailure(); break;
+#else
+    // Declined faults end through the system's default action; on Windows that starts the
+    // system's debugger, so the Windows program has no such cases.
     case 'q': FaultWithSixteenPending(); break;
     case 't': std::thread(ReadNullPointer).join(); break;
+#endif
     default: break;
   }
   do_exit();

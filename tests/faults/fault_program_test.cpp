@@ -55,6 +55,7 @@ const Fault kFaults[] = {
     {"non_canonical_address_read", "g", 216, 2, Mode::kStartUp},
     {"integer_division_by_zero", "d", 200, 2, Mode::kStartUp},
     {"x87_division_by_zero", "z", 200, 2, Mode::kStartUp},
+    {"x87_overflow_on_store", "o", 205, 2, Mode::kStartUp},
     {"x87_invalid_operation", "v", 207, 2, Mode::kStartUp},
     {"x87_register_stack_overflow", "k", 207, 2, Mode::kStartUp},
     {"illegal_instruction", "i", 216, 2, Mode::kStartUp},
