@@ -49,17 +49,20 @@ std::string MaskAddresses(std::string text) {
   return text;
 }
 
-TEST(LineInfoHook, NamesMainAndKeepsItselfInstalledWhileTheTableReads) {
+// The probe's file has a name of its own: what makes its routine described is the mark of the
+// dialogue's code, and its file is shown by its bare name.
+TEST(LineInfoHook, NamesTheDialoguesCodeAloneAndKeepsItselfInstalled) {
   const std::string out = RunProbe(LINEINFO_PROBE);
   EXPECT_EQ(MaskAddresses(out),
-            "  $########  main,  line 14 of cerchio.cpp\n"
-            "  $########  main,  line 14 of cerchio.cpp\n"
+            "  $########  Dialogue,  line 16 of line_info_probe.cpp\n"
+            "  $########  Dialogue,  line 16 of line_info_probe.cpp\n"
+            "  $########\n"
             "line info\n");
 }
 
 TEST(LineInfoHook, FallsBackToPlainLinesForGoodWhenTheTableIsMissing) {
   const std::string out = RunProbe(LINEINFO_STRIPPED_PROBE);
-  EXPECT_EQ(MaskAddresses(out), "  $########\n  $########\nplain\n");
+  EXPECT_EQ(MaskAddresses(out), "  $########\n  $########\n  $########\nplain\n");
 }
 
 }  // namespace
