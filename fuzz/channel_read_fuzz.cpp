@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "check.h"
+#include "console/std_channels.h"
 #include "console/text_io.h"
-#include "console/text_rec.h"
 #include "scripted_input.h"
 
 namespace {
