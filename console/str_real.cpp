@@ -17,6 +17,10 @@ namespace {
 constexpr std::string_view kZeroRun = "0000000000000000000000000000000000000000";  // 40 zeros
 constexpr std::int32_t kIntPartRing = 18;
 
+// The fixed layout holds at most 36 integer digits: a value whose leading digit stands for a
+// higher power of ten than this (10^36 and up, after rounding) is shown in the scientific layout.
+constexpr std::int32_t kLargestFixedExponent = 35;
+
 // Positions are 1-based throughout: 1 is the sign place, 2 the guard digit that takes a carry out
 // of the leading digit, digits from 3 on.
 struct StrRealState {
@@ -240,7 +244,7 @@ ShortString str_real(std::int32_t len, std::int32_t f, long double value, treal_
   }
   if (negative) st.at(1) = '-';
 
-  if (f < 0 || st.exponent > 35) {
+  if (f < 0 || st.exponent > kLargestFixedExponent) {
     scientific_layout(text, st.exponent, params.exp_width);
   } else {
     fixed_layout(text, negative, st.exponent, f);
