@@ -23,8 +23,9 @@ extern TextRec StdErr;
 // handle is a character device, which decides for the whole run when its text is handed over.
 void SysInitStdIO();
 
-// Sets up one channel on `handle` in ModeInput or ModeOutput. The set-up passes no other mode;
-// one that does leaves the channel closed and InOutRes at 102 (run-time error 102).
+// Sets up one channel on `handle` in ModeInput or ModeOutput. Any other mode leaves the channel
+// closed and records 102 in InOutRes. No run-time error can come of it: the set-up passes no other
+// mode, and the start-up clears InOutRes right after the set-up.
 void OpenStdIO(TextRec& t, std::int32_t mode, platform::Handle handle);
 
 }  // namespace console
