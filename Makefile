@@ -1,17 +1,22 @@
-# A thin front over the CMake presets: set up, build, run or test.
-.PHONY: setup build run test test-asan test-clang all-tests clean
+# A thin front over the CMake presets: set up, build, run or test. `build` and `run` build the
+# program alone; `test` builds everything (the program, the tests, the benchmarks) in the same
+# build directory and runs the suite.
+.PHONY: setup configure build run test test-asan test-clang clean
 
 setup:
 	@./scripts/setup
 
-build: setup
+configure: setup
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release
+
+build: configure
+	@cmake --build --preset release --target cerchio
 
 run: build
 	@./build/cerchio
 
-test: build
+test: configure
+	@cmake --build --preset release
 	@ctest --preset release
 
 test-asan: setup
