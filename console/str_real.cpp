@@ -198,10 +198,15 @@ bool sign_bit(long double value) {
   return (bytes[9] & 0x80u) != 0;
 }
 
+// Blanks in front up to `len` characters. The text holds at most kCapacity characters and each
+// blank pushes what does not fit off its end, so once kCapacity blanks are in, more change nothing:
+// a wider field gives the same text at the same cost.
 void align_right(ShortString& text, std::int32_t len) {
   const auto length = static_cast<std::int32_t>(text.size());
   if (length >= len) return;
-  for (std::int32_t blanks = len - length; blanks > 0;) {
+  constexpr auto kCapacity = static_cast<std::int32_t>(ShortString::kCapacity);
+  const std::int32_t needed = len - length;
+  for (std::int32_t blanks = needed < kCapacity ? needed : kCapacity; blanks > 0;) {
     const std::int32_t piece = blanks > 40 ? 40 : blanks;
     text.insert(0, std::string_view("                                        ", static_cast<std::size_t>(piece)));
     blanks -= piece;
