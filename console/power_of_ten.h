@@ -3,11 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace console {
 
+// The extended format's largest decimal exponent: its largest finite value is about 1.19e4932.
+inline constexpr std::int64_t kLargestDecimalExponent = std::numeric_limits<long double>::max_exponent10;
+static_assert(kLargestDecimalExponent == 4932);
+
 // 10^4933 is the first power beyond the extended range; past it every product stays infinite.
-inline constexpr std::int64_t kFirstOverflowingPowerOfTen = 4933;
+inline constexpr std::int64_t kFirstOverflowingPowerOfTen = kLargestDecimalExponent + 1;
 
 // Forces x out to memory. The x87 reports an unmasked overflow only at the next waiting
 // instruction; storing the result at once makes that instruction this store, so the trap lands

@@ -17,6 +17,10 @@ namespace {
 constexpr std::string_view kZeroRun = "0000000000000000000000000000000000000000";  // 40 zeros
 constexpr std::int32_t kIntPartRing = 18;
 
+// The fixed layout holds at most 36 integer digits: a value whose leading digit stands for a
+// higher power of ten than this (10^36 and up, after rounding) is shown in the scientific layout.
+constexpr std::int32_t kLargestFixedExponent = 35;
+
 // Positions are 1-based throughout: 1 is the sign place, 2 the guard digit that takes a carry out
 // of the leading digit, digits from 3 on.
 struct StrRealState {
@@ -194,10 +198,15 @@ bool sign_bit(long double value) {
   return (bytes[9] & 0x80u) != 0;
 }
 
+// Blanks in front up to `len` characters. The text holds at most kCapacity characters and each
+// blank pushes what does not fit off its end, so once kCapacity blanks are in, more change nothing:
+// a wider field gives the same text at the same cost.
 void align_right(ShortString& text, std::int32_t len) {
   const auto length = static_cast<std::int32_t>(text.size());
   if (length >= len) return;
-  for (std::int32_t blanks = len - length; blanks > 0;) {
+  constexpr auto kCapacity = static_cast<std::int32_t>(ShortString::kCapacity);
+  const std::int32_t needed = len - length;
+  for (std::int32_t blanks = needed < kCapacity ? needed : kCapacity; blanks > 0;) {
     const std::int32_t piece = blanks > 40 ? 40 : blanks;
     text.insert(0, std::string_view("                                        ", static_cast<std::size_t>(piece)));
     blanks -= piece;
@@ -240,7 +249,7 @@ ShortString str_real(std::int32_t len, std::int32_t f, long double value, treal_
   }
   if (negative) st.at(1) = '-';
 
-  if (f < 0 || st.exponent > 35) {
+  if (f < 0 || st.exponent > kLargestFixedExponent) {
     scientific_layout(text, st.exponent, params.exp_width);
   } else {
     fixed_layout(text, negative, st.exponent, f);

@@ -9,9 +9,10 @@
 namespace console {
 namespace {
 
-// Scales above this are done in two steps so that the power of ten itself stays in range as long
-// as the scaled value can.
-constexpr std::int64_t kFirstScalingStep = 4930;
+// Scales above 10^4930, two decades inside the range, are done in two steps, so that the power of
+// ten itself stays in range as long as the scaled value can: a total scale of up to 4930 + 4932 =
+// 9862 overflows only if the value does.
+constexpr std::int64_t kFirstScalingStep = kLargestDecimalExponent - 2;
 
 // Exponent digits accumulate up to this and then stay there instead of wrapping around, so an
 // exponent of any length acts as its value does: its power of ten overflows, for either sign.

@@ -11,17 +11,18 @@ namespace {
 
 enum class Search { kFound, kAbsent, kBroken };
 
-Search FindUnit(const DebugSections& sections, std::uint64_t address, std::string_view name, Unit& unit,
-                Entry& root) {
+// The unit whose code holds `address`, and its name.
+Search FindUnit(const DebugSections& sections, std::uint64_t address, Unit& unit, Entry& root,
+                std::string_view& unit_name) {
   for (std::uint64_t offset = 0; offset < sections.info.size; offset = unit.end) {
     if (!ReadUnitHeader(sections, offset, unit) || !ReadRootEntry(sections, unit, root)) return Search::kBroken;
-    std::string_view unit_name;
-    if (root.name.form == 0 || !ResolveString(root.name, sections, unit.encoding, unit.bases, unit_name)) continue;
-    if (BaseName(unit_name) != name) continue;
     bool holds = false;
     Stretch stretch;
     if (!StretchHolding(sections, unit, root, address, holds, stretch)) return Search::kBroken;
-    if (holds) return Search::kFound;
+    if (!holds) continue;
+    unit_name = {};
+    if (root.name.form != 0) ResolveString(root.name, sections, unit.encoding, unit.bases, unit_name);
+    return Search::kFound;
   }
   return Search::kAbsent;
 }
@@ -77,7 +78,7 @@ bool OwnFile(const DebugSections& sections, const LineProgram& program, const Li
 
 }  // namespace
 
-void SourcePosition::set_source(std::string_view comp_dir, std::string_view directory, std::string_view name) {
+void TableRow::set_source(std::string_view comp_dir, std::string_view directory, std::string_view name) {
   source_length = 0;
   auto append = [this](std::string_view text) {
     for (char c : text) {
@@ -96,28 +97,39 @@ void SourcePosition::set_source(std::string_view comp_dir, std::string_view dire
   append(name);
 }
 
-bool DescribeAddress(const DebugSections& sections, std::uint64_t address, std::string_view unit,
-                     SourcePosition& position) {
-  position = SourcePosition{};
+namespace {
+
+// The row as the table has it; its file and line only when the file is the unit's own.
+void Fill(const DebugSections& sections, const LineProgram& program, const LineRow& row, std::string_view unit_file,
+          TableRow& out) {
+  out.found = true;
+  out.start = row.address;
+  std::string_view directory;
+  std::string_view file;
+  if (unit_file.empty() || !OwnFile(sections, program, row, unit_file, directory, file)) return;
+  out.set_source(program.comp_dir, directory, file);
+  out.line = row.line;
+}
+
+}  // namespace
+
+bool ReadTablePosition(const DebugSections& sections, std::uint64_t address, TablePosition& position) {
+  position = TablePosition{};
   if (sections.info.empty() || sections.abbrev.empty() || sections.line.empty()) return false;
   Unit cu;
   Entry root;
-  const Search search = FindUnit(sections, address, unit, cu, root);
+  std::string_view unit_name;
+  const Search search = FindUnit(sections, address, cu, root, unit_name);
   if (search != Search::kFound) return search == Search::kAbsent;
+  const std::string_view unit_file = BaseName(unit_name);
 
   Routine routine;
   if (!FindRoutine(sections, cu, address, routine)) return false;
   std::uint64_t floor = 0;
-  std::string_view name;
   if (routine.found) {
-    name = RoutineName(sections, cu, routine.entry);
-    const auto colon = name.find(':');
-    if (colon != std::string_view::npos) name.remove_suffix(name.size() - colon);
-    position.routine = name;
+    position.routine = RoutineName(sections, cu, routine.entry);
     floor = routine.stretch.low;
   }
-  // The dialogue's source file is shown by its name alone.
-  const bool bare = name == "main";
 
   std::string_view comp_dir;
   if (root.comp_dir.form != 0) ResolveString(root.comp_dir, sections, cu.encoding, cu.bases, comp_dir);
@@ -126,24 +138,13 @@ bool DescribeAddress(const DebugSections& sections, std::uint64_t address, std::
 
   LineRow row;
   bool found = false;
-  if (address > floor && !RowAt(program, floor, address - 1, found, row)) return false;
-  std::string_view directory;
-  std::string_view file;
-  bool own = found && OwnFile(sections, program, row, unit, directory, file);
-  if (own) {
-    position.line = row.line;
-  } else if (routine.found) {
-    // No line of the routine starts below the address, which is then the routine's first: its
-    // file is known, its line is not.
-    if (!RowAt(program, floor, address, found, row)) return false;
-    own = found && OwnFile(sections, program, row, unit, directory, file);
-  }
-  if (own) {
-    if (bare) {
-      position.set_source({}, {}, BaseName(file));
-    } else {
-      position.set_source(comp_dir, directory, file);
-    }
+  if (!RowAt(program, floor, address, found, row)) return false;
+  if (!found) return true;
+  Fill(sections, program, row, unit_file, position.row);
+  if (row.address > floor) {
+    LineRow previous;
+    if (!RowAt(program, floor, row.address - 1, found, previous)) return false;
+    if (found) Fill(sections, program, previous, unit_file, position.previous);
   }
   return true;
 }

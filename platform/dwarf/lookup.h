@@ -1,7 +1,6 @@
-// What a run-time error report line says about a code address: the routine, the source line in
-// force just before the address within that routine's stretch of code, and the source file.
-// Only the compilation unit the caller names is described; the program's runtime and the
-// libraries linked in carry tables too, and their code must give nothing.
+// What the DWARF tables of a file record about a code address: the routine that holds it and the
+// line-table rows in force at it and just below. Which code a report describes, and how a
+// position is shown, is for the caller to decide.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +11,17 @@
 
 namespace platform::dwarf {
 
-struct SourcePosition {
+// One row of the line table: where a source line's code begins, and which line of which file
+// it is. File and line are left out for code inlined from another file (a header): that line is
+// not one of the unit's own.
+struct TableRow {
   static constexpr std::size_t kCapacity = 255;
 
-  std::string_view routine;  // cut before its first ':'; empty when no routine holds the address
-  std::uint32_t line = 0;    // 0 when no line of the unit's file is in force
+  bool found = false;
+  std::uint64_t start = 0;  // a link-time address, as the tables hold them
+  std::uint32_t line = 0;
 
-  // The source file with its directory in front, or the bare name for main; empty when none.
+  // The source file with its directory in front; empty when the row's file is not the unit's.
   std::string_view source() const { return {source_chars, source_length}; }
   // `directory` and `name` as the file table holds them; a relative directory is taken from
   // `comp_dir`, the directory the unit was compiled in, as the tools that read the table do.
@@ -28,16 +31,17 @@ struct SourcePosition {
   std::size_t source_length = 0;
 };
 
-// Describes `address` (a link-time address, as the tables hold them) as far as the unit whose
-// name ends in the file name `unit` covers it. False when the tables cannot be read; true with
-// an empty position when they describe nothing there.
-//
-// The rules: the routine is the innermost one whose code holds the address. The line is that of
-// the last row below the address, counting only rows from the start of the routine's stretch
-// that holds the address: a return address lies just behind its call, so an address where a
-// row starts belongs to the row before. Only rows of the unit's own file count; when none
-// does, the address is the routine's first and only its file is known.
-bool DescribeAddress(const DebugSections& sections, std::uint64_t address, std::string_view unit,
-                     SourcePosition& position);
+struct TablePosition {
+  std::string_view routine;  // the innermost routine whose code holds the address, as named; empty: none
+  TableRow row;              // the row in force at the address: the last one starting at or below it
+  TableRow previous;         // the row in force just below where `row` starts
+};
+
+// What the tables record at `address` (a link-time address), in the unit whose code holds it.
+// Both rows come from the stretch of the routine's code that holds the address (a routine may be
+// split into a hot and a cold stretch), so a routine never takes a line from code not its own.
+// False when the tables cannot be read; true with an empty position when they describe nothing
+// there.
+bool ReadTablePosition(const DebugSections& sections, std::uint64_t address, TablePosition& position);
 
 }  // namespace platform::dwarf

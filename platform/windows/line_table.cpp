@@ -9,11 +9,6 @@
 
 namespace platform {
 
-void TableText::assign(std::string_view text) {
-  length_ = text.size() < kCapacity ? text.size() : kCapacity;
-  for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
-}
-
 namespace {
 
 // What a lookup holds open; a fault that cuts it short leaves it for CloseLineTable.
@@ -52,34 +47,45 @@ void CloseLineTable() {
   open_file = INVALID_HANDLE_VALUE;
 }
 
-bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, std::string_view unit,
-                  LineInfo& info) {
+namespace {
+
+void Fill(SourceRow& out, const dwarf::TableRow& row, std::uintptr_t base, std::uint64_t link_base) {
+  if (!row.found) return;
+  out.start = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(row.start - link_base) + base);
+  out.source.assign(row.source());
+  out.line = row.line;
+}
+
+// The lookup in the file at `path` whose first byte is mapped at `base`.
+bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, LineInfo& info) {
   info = LineInfo{};
   CloseLineTable();
   if (path == nullptr || *path == '\0') return false;
   dwarf::Bytes file;
   dwarf::DebugSections sections;
-  dwarf::SourcePosition position;
+  dwarf::TablePosition position;
   bool usable = MapFile(path, file) && dwarf::FindDebugSections(file, sections);
   if (usable) {
     const std::uint64_t pc = reinterpret_cast<std::uintptr_t>(address) - base + sections.link_base;
-    usable = dwarf::DescribeAddress(sections, pc, unit, position);
+    usable = dwarf::ReadTablePosition(sections, pc, position);
   }
   if (usable) {
     info.routine.assign(position.routine);
-    info.source.assign(position.source());
-    info.line = position.line;
+    Fill(info.row, position.row, base, sections.link_base);
+    Fill(info.previous, position.previous, base, sections.link_base);
   }
   CloseLineTable();
   return usable;
 }
 
-bool GetLineInfo(const void* address, std::string_view unit, LineInfo& info) {
+}  // namespace
+
+bool GetLineInfo(const void* address, LineInfo& info) {
   info = LineInfo{};
   if (table_unusable) return false;
   LoadedModule module{};
   if (!FindLoadedModule(address, module)) return false;
-  if (!ReadLineInfo(module.path, module.base, address, unit, info)) {
+  if (!ReadLineInfo(module.path, module.base, address, info)) {
     table_unusable = true;
     return false;
   }

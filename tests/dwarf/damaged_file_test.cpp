@@ -41,9 +41,10 @@ TEST(DamagedFile, ACutShortFileGivesNoTableOrAnAnswerButNeverAStrayRead) {
       const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
       DebugSections damaged;
       if (!platform::dwarf::FindDebugSections(dwarf_test::AsBytes(cut), damaged)) continue;
-      platform::dwarf::SourcePosition position;
-      platform::dwarf::DescribeAddress(damaged, address, "probe_unit.cpp", position);
-      EXPECT_LE(position.source().size(), platform::dwarf::SourcePosition::kCapacity);
+      platform::dwarf::TablePosition position;
+      platform::dwarf::ReadTablePosition(damaged, address, position);
+      EXPECT_LE(position.row.source().size(), platform::dwarf::TableRow::kCapacity);
+      EXPECT_LE(position.previous.source().size(), platform::dwarf::TableRow::kCapacity);
     }
   }
 }
@@ -67,9 +68,10 @@ TEST(DamagedFile, ScribbledTablesNeverLeadOutsideTheFile) {
         const std::size_t at = static_cast<std::size_t>(target.data - copy.data()) + std::rand() % target.size;
         copy[at] = static_cast<std::uint8_t>(std::rand());
       }
-      platform::dwarf::SourcePosition position;
-      platform::dwarf::DescribeAddress(damaged, address, "probe_unit.cpp", position);
-      EXPECT_LE(position.source().size(), platform::dwarf::SourcePosition::kCapacity);
+      platform::dwarf::TablePosition position;
+      platform::dwarf::ReadTablePosition(damaged, address, position);
+      EXPECT_LE(position.row.source().size(), platform::dwarf::TableRow::kCapacity);
+      EXPECT_LE(position.previous.source().size(), platform::dwarf::TableRow::kCapacity);
     }
   }
 }
@@ -82,8 +84,8 @@ TEST(DamagedFile, AFileWithoutTablesGivesNoTable) {
   const auto file = dwarf_test::LoadFile(stripped);
   DebugSections sections;
   ASSERT_TRUE(platform::dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
-  platform::dwarf::SourcePosition position;
-  EXPECT_FALSE(platform::dwarf::DescribeAddress(sections, 0x1100, "probe_unit.cpp", position));
+  platform::dwarf::TablePosition position;
+  EXPECT_FALSE(platform::dwarf::ReadTablePosition(sections, 0x1100, position));
 
   const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'e', 'x', 'e'};
   EXPECT_FALSE(platform::dwarf::FindDebugSections(dwarf_test::AsBytes(text), sections));

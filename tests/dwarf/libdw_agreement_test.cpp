@@ -4,6 +4,7 @@
 
 #include "platform/dwarf/lookup.h"
 #include "platform/line_table.h"
+#include "platform/linux/line_table_file.h"
 #include "tests/dwarf/probe_files.h"
 
 namespace {
@@ -25,6 +26,13 @@ bool SameSource(std::string_view ours, std::string_view theirs) {
 
 class LibdwAgreement : public testing::TestWithParam<Subject> {};
 
+void ExpectSameRow(const platform::dwarf::TableRow& ours, const platform::SourceRow& theirs, const char* which) {
+  SCOPED_TRACE(which);
+  EXPECT_EQ(ours.found ? reinterpret_cast<const void*>(ours.start) : nullptr, theirs.start);
+  EXPECT_EQ(ours.line, theirs.line);
+  EXPECT_TRUE(SameSource(ours.source(), theirs.source.view())) << ours.source() << " vs " << theirs.source.view();
+}
+
 TEST_P(LibdwAgreement, EveryByteOfTheUnitGetsTheSameAnswer) {
   const Subject& subject = GetParam();
   const auto file = dwarf_test::LoadFile(subject.file);
@@ -36,17 +44,16 @@ TEST_P(LibdwAgreement, EveryByteOfTheUnitGetsTheSameAnswer) {
   std::size_t described = 0;
   for (const auto& stretch : stretches) {
     for (std::uint64_t a = stretch.low - 1; a <= stretch.high; ++a) {
-      platform::dwarf::SourcePosition ours;
-      ASSERT_TRUE(platform::dwarf::DescribeAddress(sections, a, subject.unit, ours));
+      platform::dwarf::TablePosition ours;
+      ASSERT_TRUE(platform::dwarf::ReadTablePosition(sections, a, ours));
       platform::LineInfo theirs;
       // The file on disk, taken as loaded at its link-time addresses.
-      ASSERT_TRUE(platform::ReadLineInfo(subject.file, sections.link_base, reinterpret_cast<const void*>(a),
-                                         subject.unit, theirs));
+      ASSERT_TRUE(platform::ReadLineInfo(subject.file, sections.link_base, reinterpret_cast<const void*>(a), theirs));
       SCOPED_TRACE(testing::Message() << subject.file << " at 0x" << std::hex << a);
       EXPECT_EQ(ours.routine, theirs.routine.view());
-      EXPECT_EQ(ours.line, theirs.line);
-      EXPECT_TRUE(SameSource(ours.source(), theirs.source.view())) << ours.source() << " vs " << theirs.source.view();
-      if (ours.line != 0) ++described;
+      ExpectSameRow(ours.row, theirs.row, "row");
+      ExpectSameRow(ours.previous, theirs.previous, "previous");
+      if (ours.row.line != 0) ++described;
     }
   }
   EXPECT_GT(described, 50u);

@@ -1,12 +1,13 @@
 // The reader against addr2line, which reads the same tables with its own code: for every byte
-// of the probe unit's code, the routine, line and file the reader gives must be what the tool's
-// answers for that address and the one before it imply under the lookup's rules.
+// of the probe unit's code, the routine, line and file a report line shows from the reader's
+// answer must be what the tool's answers for that address and the one before it imply.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/runtime/line_info.h"
 #include "platform/dwarf/lookup.h"
 #include "platform/dwarf/sections.h"
 #include "tests/dwarf/probe_files.h"
@@ -15,7 +16,6 @@
 namespace {
 
 using platform::dwarf::DebugSections;
-using platform::dwarf::SourcePosition;
 using dwarf_test::ToolAnswer;
 
 constexpr std::string_view kUnit = "probe_unit.cpp";
@@ -52,8 +52,7 @@ Expected Expect(const ToolAnswer& here, const ToolAnswer* below, bool in_routine
   Expected expected;
   const bool has_routine = in_routine && here.routine() != "??";
   if (has_routine) expected.routine = dwarf_test::PlainName(here.routine());
-  const bool bare = expected.routine == "main";
-  auto source = [&](const dwarf_test::ToolFrame& frame) { return bare ? BaseName(frame.file) : frame.file; };
+  auto source = [](const dwarf_test::ToolFrame& frame) { return BaseName(frame.file); };
   // Where the routine (or this stretch of it) starts, no row of it lies below the address.
   const bool at_start = has_routine && (below == nullptr || below->routine() != here.routine());
   if (!at_start && below != nullptr && Own(below->row())) {
@@ -63,6 +62,24 @@ Expected Expect(const ToolAnswer& here, const ToolAnswer* below, bool in_routine
     expected.source = source(here.row());
   }
   return expected;
+}
+
+// What a report line shows of the reader's answer at `address`; the rows' starts stay link-time
+// addresses, as `address` is one.
+app::ShownPosition Shown(const DebugSections& sections, std::uint64_t address, platform::LineInfo& info) {
+  platform::dwarf::TablePosition position;
+  EXPECT_TRUE(platform::dwarf::ReadTablePosition(sections, address, position));
+  info = platform::LineInfo{};
+  info.routine.assign(position.routine);
+  auto fill = [](platform::SourceRow& out, const platform::dwarf::TableRow& row) {
+    if (!row.found) return;
+    out.start = reinterpret_cast<const void*>(row.start);
+    out.source.assign(row.source());
+    out.line = row.line;
+  };
+  fill(info.row, position.row);
+  fill(info.previous, position.previous);
+  return app::ShowPosition(reinterpret_cast<const void*>(address), info);
 }
 
 class ToolAgreement : public testing::TestWithParam<Probe> {};
@@ -107,13 +124,13 @@ TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
       const auto below = answers.find(a - 1);
       ASSERT_NE(here, answers.end());
       const Expected expected = Expect(here->second, below == answers.end() ? nullptr : &below->second, in_routine(a));
-      SourcePosition position;
-      ASSERT_TRUE(platform::dwarf::DescribeAddress(sections, a, kUnit, position));
       SCOPED_TRACE(testing::Message() << probe.what << " at 0x" << std::hex << a << " (" << here->second.routine()
                                       << ")");
+      platform::LineInfo info;
+      const app::ShownPosition position = Shown(sections, a, info);
       EXPECT_EQ(position.routine, expected.routine);
       EXPECT_EQ(position.line, expected.line);
-      EXPECT_EQ(position.source(), expected.source);
+      EXPECT_EQ(position.source, expected.source);
       routines_seen.insert(std::string(position.routine));
       if (position.line != 0) ++with_line;
     }
@@ -124,25 +141,14 @@ TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
   }
   EXPECT_GT(with_line, 100u);
 
-  // Just outside the unit's code, and in a routine of another unit, nothing is described.
-  std::vector<std::uint64_t> outside;
-  for (const auto& stretch : stretches) {
-    outside.push_back(stretch.low - 1);
-    outside.push_back(stretch.high);
-  }
+  // In a routine of another unit, the reader answers with that unit's routine and file, never
+  // with the probe unit's lines.
   const std::uint64_t other = dwarf_test::SymbolAddress(probe.nm, probe.file, "OtherUnitRoutine");
   ASSERT_NE(other, 0u);
-  outside.push_back(other + 4);
-  for (std::uint64_t a : outside) {
-    bool inside = false;
-    for (const auto& stretch : stretches) inside = inside || (stretch.low <= a && a < stretch.high);
-    if (inside) continue;
-    SourcePosition position;
-    ASSERT_TRUE(platform::dwarf::DescribeAddress(sections, a, kUnit, position));
-    EXPECT_TRUE(position.routine.empty() && position.line == 0 && position.source().empty())
-        << "0x" << std::hex << a << ": " << position.routine << " " << std::dec << position.line << " "
-        << position.source();
-  }
+  platform::LineInfo info;
+  const app::ShownPosition position = Shown(sections, other + 4, info);
+  EXPECT_EQ(position.routine, "OtherUnitRoutine");
+  EXPECT_EQ(position.source, "probe_other.cpp");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -204,6 +204,10 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
       in_child.reset(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
       if (in_child.get() < 0) fail("open /");
       break;
+    case In::NullDevice:
+      in_child.reset(open("/dev/null", O_RDONLY | O_CLOEXEC));
+      if (in_child.get() < 0) fail("open /dev/null");
+      break;
   }
 
   Fd out_child, out_parent;
@@ -224,6 +228,8 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
       out_child.reset(open("/dev/full", O_WRONLY | O_CLOEXEC));
       if (out_child.get() < 0) fail("open /dev/full");
       break;
+    case Out::Closed:
+      break;
   }
 
   const auto deadline = Clock::now() + kRunLimit;
@@ -236,7 +242,11 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
     } else {
       close(0);
     }
-    dup2(out_child.get(), 1);
+    if (out_child.get() >= 0) {
+      dup2(out_child.get(), 1);
+    } else {
+      close(1);
+    }
     dup2(err.get(), 2);
     exec_cerchio();
   }
@@ -311,17 +321,6 @@ RunResult run_cerchio_pty(const std::vector<PtyStep>& steps) {
   r.out = mask_addresses(std::move(r.out));
   r.err = mask_addresses(read_file(err.get()));
   return r;
-}
-
-std::string mask_addresses(std::string text) {
-  auto upper_hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
-  for (size_t i = 0; i + 8 < text.size(); ++i) {
-    if (text[i] != '$') continue;
-    bool address = true;
-    for (size_t k = 1; k <= 8; ++k) address = address && upper_hex(text[i + k]);
-    if (address) text.replace(i + 1, 8, "XXXXXXXX");
-  }
-  return text;
 }
 
 std::string escaped(std::string_view bytes) {
