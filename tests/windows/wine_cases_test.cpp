@@ -3,11 +3,11 @@
 // debug information. Differences of Wine from Windows are stated in the output as such.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "dialogue_text.h"
@@ -124,9 +124,12 @@ TEST_F(Wine, AClosedPipeIsEndOfInput) {
 // The digits of "Runtime error N at $XXXXXXXX" and of each backtrace line, unmasked.
 std::vector<unsigned long> ReportAddresses(const std::string& out) {
   std::vector<unsigned long> addresses;
-  const std::regex digits("\\$([0-9A-F]{8})");
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), digits); it != std::sregex_iterator(); ++it) {
-    addresses.push_back(std::stoul((*it)[1].str(), nullptr, 16));
+  const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  for (std::size_t at = out.find('$'); at != std::string::npos; at = out.find('$', at + 1)) {
+    const std::string digits = out.substr(at + 1, 8);
+    if (digits.size() == 8 && std::all_of(digits.begin(), digits.end(), hex)) {
+      addresses.push_back(std::stoul(digits, nullptr, 16));
+    }
   }
   return addresses;
 }
