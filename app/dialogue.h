@@ -5,6 +5,7 @@
 #include "app/runtime/dialogue_code.h"
 #include "app/runtime/run_end.h"
 #include "app/start_up.h"
+#include "console/std_channels.h"
 #include "console/text_io.h"
 
 namespace app {

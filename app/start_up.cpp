@@ -2,7 +2,8 @@
 
 #include "app/runtime/fpu.h"
 #include "app/runtime/line_info.h"
-#include "console/text_rec.h"
+#include "console/inout_res.h"
+#include "console/std_channels.h"
 
 namespace app {
 

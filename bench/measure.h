@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "bench/allocation_count.h"
+#include "tests/allocation_count/allocation_count.h"
 
 namespace bench {
 
@@ -15,12 +15,12 @@ template <typename Item, typename Convert>
 void ConvertEach(benchmark::State& state, const std::vector<Item>& items, Convert convert) {
   const std::size_t count = items.size();
   std::size_t i = 0;
-  const std::uint64_t before = AllocationCount();
+  const std::uint64_t before = heap::AllocationCount();
   for (auto _ : state) {
     convert(items[i]);
     if (++i == count) i = 0;
   }
-  const std::uint64_t allocations = AllocationCount() - before;
+  const std::uint64_t allocations = heap::AllocationCount() - before;
   state.counters["allocs/call"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations());

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "bench/measure.h"
@@ -60,6 +61,18 @@ void ToCharsScientific(benchmark::State& state, Magnitudes set) {
     benchmark::ClobberMemory();
   });
 }
+
+// The dialogue's call at growing field widths. The text holds at most 255 characters, so every
+// width from 255 on must cost the same.
+void StrRealWidth(benchmark::State& state) {
+  const auto width = static_cast<std::int32_t>(state.range(0));
+  ConvertEach(state, Values(Magnitudes::kAreas), [width](double v) {
+    console::ShortString text = console::str_real(width, 3, v, treal_type::double_);
+    benchmark::DoNotOptimize(text);
+  });
+}
+
+BENCHMARK(StrRealWidth)->Arg(6)->Arg(255)->Arg(256)->Arg(65535)->Arg(2147483647);
 
 CONVERSION_BENCH(StrRealFixed);
 CONVERSION_BENCH(SnprintfFixed);

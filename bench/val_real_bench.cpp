@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "bench/measure.h"
 #include "bench/value_sets.h"
@@ -35,6 +37,27 @@ void FromChars(benchmark::State& state, Magnitudes set) {
     benchmark::DoNotOptimize(value);
   });
 }
+
+// Texts whose power of ten overflows. Each power is built by multiplication and stops at the first
+// overflowing one, 10^4933, so an exponent of any length costs at most 4930 + 4933 products (the
+// two scaling steps), about twice the 4930 + 70 of 1e5000. (Overflow is masked in this process:
+// it ends in an infinity or a zero instead of a trap.)
+void ValRealOverflowing(benchmark::State& state, const char* text) {
+  const std::vector<console::ShortString> tokens = {console::ShortString(text)};
+  ConvertEach(state, tokens, [](const console::ShortString& token) {
+    std::int32_t code = 0;
+    benchmark::DoNotOptimize(console::val_real(token, code));
+    benchmark::DoNotOptimize(code);
+  });
+}
+
+BENCHMARK_CAPTURE(ValRealOverflowing, 1e5000, "1e5000");
+BENCHMARK_CAPTURE(ValRealOverflowing, 1e2147483647, "1e2147483647");
+BENCHMARK_CAPTURE(ValRealOverflowing, 1e-99999999999, "1e-99999999999");
+BENCHMARK_CAPTURE(ValRealOverflowing, 1e_240_nines,
+                  "1e999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+                  "999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+                  "999999999999999999999999999999999999999999999999999999");
 
 CONVERSION_BENCH(ValReal);
 CONVERSION_BENCH(Strtold);

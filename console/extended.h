@@ -7,9 +7,16 @@
 #include <cstdint>
 #include <cstring>
 
+// The software type computes with 128-bit integers, which 32-bit targets lack; those all have an
+// x87.
+#if defined(__SIZEOF_INT128__)
+#define CERCHIO_HAS_SOFT_EXTENDED 1
 #include "console/soft_extended.h"
 #include "console/soft_extended_operators.h"
 #include "console/soft_fpu.h"
+#else
+#define CERCHIO_HAS_SOFT_EXTENDED 0
+#endif
 
 #if defined(__x86_64__) || defined(__i386__)
 #define CERCHIO_HAS_X87 1
@@ -36,7 +43,14 @@ struct ExtendedBits {
   std::uint64_t significand;
 };
 
+template <class Real>
+Real real_from_bits(ExtendedBits bits);
+template <class Real>
+Real real_whole(std::int32_t n);
+
 // --- SoftExtended ---
+
+#if CERCHIO_HAS_SOFT_EXTENDED
 
 inline SoftExtended real_trunc(SoftExtended x) {
   SoftFpuWait();
@@ -58,18 +72,15 @@ inline SoftExtended real_abs(SoftExtended x) {
   return x;
 }
 inline ExtendedBits real_bits(SoftExtended x) { return {x.sign_exponent(), x.significand()}; }
-template <class Real>
-Real real_from_bits(ExtendedBits bits);
 template <>
 constexpr SoftExtended real_from_bits<SoftExtended>(ExtendedBits bits) {
   return SoftExtended::from_bits(bits.sign_exponent, bits.significand);
 }
-template <class Real>
-Real real_whole(std::int32_t n);
 template <>
 inline SoftExtended real_whole<SoftExtended>(std::int32_t n) {
   return soft_from_int32(n);
 }
+#endif
 
 // --- long double on the x87 ---
 

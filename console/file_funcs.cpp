@@ -1,5 +1,6 @@
 #include "console/file_funcs.h"
 
+#include "console/inout_res.h"
 #include "platform/handles.h"
 
 namespace console {

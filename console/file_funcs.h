@@ -1,6 +1,5 @@
 // The routines a channel record holds for opening, refilling or emptying, and closing its
-// handle, and the mapping of the platform's error numbers to I/O results. Used by the channel
-// operations and the set-up only.
+// handle. Used by the channel operations and the set-up only.
 #pragma once
 
 #include "console/text_rec.h"
@@ -19,8 +18,5 @@ void FileWriteFunc(TextRec& t);
 
 // Closes the handle unless it is a character device, and detaches it.
 void FileCloseFunc(TextRec& t);
-
-// Turns the platform's last error into InOutRes and clears the last error.
-void Errno2InOutRes();
 
 }  // namespace console

@@ -3,13 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "console/extended.h"
 
 namespace console {
 
+// The extended format's largest decimal exponent: its largest finite value is about 1.19e4932.
+inline constexpr std::int64_t kLargestDecimalExponent = std::numeric_limits<long double>::max_exponent10;
+static_assert(kLargestDecimalExponent == 4932);
+
 // 10^4933 is the first power beyond the extended range; past it every product stays infinite.
-inline constexpr std::int64_t kFirstOverflowingPowerOfTen = 4933;
+inline constexpr std::int64_t kFirstOverflowingPowerOfTen = kLargestDecimalExponent + 1;
 
 // 10^n for n >= 0: 1 multiplied by 10 n times, rounded after each product, each product stored.
 // Exponents beyond the first overflowing one stop there: the result is the same overflow (the trap,

@@ -18,20 +18,22 @@ struct treal_params {
   constexpr std::int32_t significant_digits() const { return default_width - exp_width - 2; }
 };
 
-// Each correction is the extended value nearest to the decimal in its comment, given by its bits so
-// that no compiler's own decimal conversion (or a wider long double) stands between them: close to
-// a power of two, and deliberately not one.
-inline constexpr ExtendedBits kCorrectionSingle{0x3FE7, 0xFFFFFFFFF8CB535A};    // 1.1920928955E-07
-inline constexpr ExtendedBits kCorrectionDouble{0x3FCB, 0x800000000C4D485B};    // 2.2204460493E-16
-inline constexpr ExtendedBits kCorrectionExtended{0x3FC0, 0x800000000759A1CE};  // 1.0842021725E-19
+// The corrections: each format's machine epsilon, the gap between 1 and the next value (2^-23,
+// 2^-52, 2^-63), written to 11 significant digits and stored as the extended value nearest to that
+// decimal. That is a hair off the power of two, deliberately: the printed digits follow from the
+// exact value. Each is given by its bits, so that no compiler's own decimal conversion (or a wider
+// long double) stands between the decimal and the value.
+inline constexpr ExtendedBits kSingleEpsilon{0x3FE7, 0xFFFFFFFFF8CB535A};    // 1.1920928955E-07; 2^-23 = 1.1920928955078125E-07
+inline constexpr ExtendedBits kDoubleEpsilon{0x3FCB, 0x800000000C4D485B};    // 2.2204460493E-16; 2^-52 = 2.220446049250313E-16
+inline constexpr ExtendedBits kExtendedEpsilon{0x3FC0, 0x800000000759A1CE};  // 1.0842021725E-19; 2^-63 = 1.0842021724855044E-19
 
 inline constexpr treal_params kRealTypeParams[] = {
-    {16, 8, 4, kCorrectionSingle},
-    {22, 9, 5, kCorrectionDouble},
-    {25, 10, 6, kCorrectionExtended},
-    {23, 10, 6, kCorrectionDouble},
-    {25, 10, 0, kCorrectionExtended},
-    {25, 10, 6, kCorrectionExtended},
+    {16, 8, 4, kSingleEpsilon},     // single
+    {22, 9, 5, kDoubleEpsilon},     // double
+    {25, 10, 6, kExtendedEpsilon},  // extended
+    {23, 10, 6, kDoubleEpsilon},
+    {25, 10, 0, kExtendedEpsilon},
+    {25, 10, 6, kExtendedEpsilon},
 };
 
 constexpr const treal_params& real_type_params(treal_type type) {

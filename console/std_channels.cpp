@@ -1,5 +1,7 @@
+#include "console/std_channels.h"
+
 #include "console/file_funcs.h"
-#include "console/text_io.h"
+#include "console/inout_res.h"
 
 namespace console {
 

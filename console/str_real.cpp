@@ -16,6 +16,10 @@ namespace {
 constexpr std::string_view kZeroRun = "0000000000000000000000000000000000000000";  // 40 zeros
 constexpr std::int32_t kIntPartRing = 18;
 
+// The fixed layout holds at most 36 integer digits: a value whose leading digit stands for a
+// higher power of ten than this (10^36 and up, after rounding) is shown in the scientific layout.
+constexpr std::int32_t kLargestFixedExponent = 35;
+
 // The stored constants, in the type the conversion computes in.
 template <class Real>
 struct Constants {
@@ -209,10 +213,15 @@ bool special_text(ExtendedBits bits, ShortString& text) {
 }
 
 
+// Blanks in front up to `len` characters. The text holds at most kCapacity characters and each
+// blank pushes what does not fit off its end, so once kCapacity blanks are in, more change nothing:
+// a wider field gives the same text at the same cost.
 void align_right(ShortString& text, std::int32_t len) {
   const auto length = static_cast<std::int32_t>(text.size());
   if (length >= len) return;
-  for (std::int32_t blanks = len - length; blanks > 0;) {
+  constexpr auto kCapacity = static_cast<std::int32_t>(ShortString::kCapacity);
+  const std::int32_t needed = len - length;
+  for (std::int32_t blanks = needed < kCapacity ? needed : kCapacity; blanks > 0;) {
     const std::int32_t piece = blanks > 40 ? 40 : blanks;
     text.insert(0, std::string_view("                                        ", static_cast<std::size_t>(piece)));
     blanks -= piece;
@@ -257,7 +266,7 @@ ShortString str_real_in(std::int32_t len, std::int32_t f, Real value, treal_type
   }
   if (negative) st.at(1) = '-';
 
-  if (f < 0 || st.exponent > 35) {
+  if (f < 0 || st.exponent > kLargestFixedExponent) {
     scientific_layout(text, st.exponent, params.exp_width);
   } else {
     fixed_layout(text, negative, st.exponent, f);
@@ -269,6 +278,8 @@ ShortString str_real_in(std::int32_t len, std::int32_t f, Real value, treal_type
 #if CERCHIO_HAS_X87
 template ShortString str_real_in<long double>(std::int32_t, std::int32_t, long double, treal_type);
 #endif
+#if CERCHIO_HAS_SOFT_EXTENDED
 template ShortString str_real_in<SoftExtended>(std::int32_t, std::int32_t, SoftExtended, treal_type);
+#endif
 
 }  // namespace console

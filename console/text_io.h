@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/inout_res.h"
 #include "console/real_text.h"
 #include "console/text_rec.h"
 
@@ -29,8 +30,5 @@ void ReadlnEnd(TextRec& t);
 // line (an exhausted file or a closed pipe): asking again would repeat the question without end.
 // A console can always deliver another line, so there it is false.
 bool InputExhausted(const TextRec& t, char answer);
-
-// Gives InOutRes and clears it.
-std::uint16_t IOResult();
 
 }  // namespace console

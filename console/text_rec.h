@@ -1,4 +1,4 @@
-// A buffered text channel on one platform handle, and the five standard channels.
+// A buffered text channel on one platform handle: the record and the constants it is read with.
 #pragma once
 
 #include <cstdint>
@@ -41,27 +41,5 @@ struct TextRec {
   std::uint8_t LineBreak[4];  // count byte, then the characters
   char Buffer[kTextBufferSize];
 };
-
-// The I/O result: 0 for success; operations do nothing while it is nonzero.
-extern std::uint16_t InOutRes;
-
-// The standard handles as taken at start-up; 0 before.
-extern platform::Handle StdInputHandle;
-extern platform::Handle StdOutputHandle;
-extern platform::Handle StdErrorHandle;
-
-extern TextRec Input;
-extern TextRec Output;
-extern TextRec ErrOutput;
-extern TextRec StdOut;
-extern TextRec StdErr;
-
-// Takes the standard handles and sets up the five channels; asks once per channel whether its
-// handle is a character device, which decides for the whole run when its text is handed over.
-void SysInitStdIO();
-
-// Sets up one channel on `handle` in ModeInput or ModeOutput. The set-up passes no other mode;
-// one that does leaves the channel closed and InOutRes at 102 (run-time error 102).
-void OpenStdIO(TextRec& t, std::int32_t mode, platform::Handle handle);
 
 }  // namespace console

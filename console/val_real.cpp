@@ -10,9 +10,10 @@
 namespace console {
 namespace {
 
-// Scales above this are done in two steps so that the power of ten itself stays in range as long
-// as the scaled value can.
-constexpr std::int64_t kFirstScalingStep = 4930;
+// Scales above 10^4930, two decades inside the range, are done in two steps, so that the power of
+// ten itself stays in range as long as the scaled value can: a total scale of up to 4930 + 4932 =
+// 9862 overflows only if the value does.
+constexpr std::int64_t kFirstScalingStep = kLargestDecimalExponent - 2;
 
 // Exponent digits accumulate up to this and then stay there instead of wrapping around, so an
 // exponent of any length acts as its value does: its power of ten overflows, for either sign.
@@ -127,6 +128,8 @@ Real val_real_in(const ShortString& text, std::int32_t& code) {
 #if CERCHIO_HAS_X87
 template long double val_real_in<long double>(const ShortString&, std::int32_t&);
 #endif
+#if CERCHIO_HAS_SOFT_EXTENDED
 template SoftExtended val_real_in<SoftExtended>(const ShortString&, std::int32_t&);
+#endif
 
 }  // namespace console

@@ -4,17 +4,47 @@
 // a refill delivered. When every refill delivers bytes, the same calls must give the same values,
 // characters and codes as when the bytes arrive in refills of the buffer's full size: where a
 // refill boundary falls is the platform's business, never the reader's.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "check.h"
+#include "console/std_channels.h"
 #include "console/text_io.h"
-#include "console/text_rec.h"
-#include "scripted_input.h"
+#include "tests/fake_platform/fake_platform.h"
 
 namespace {
+
+// One refill of the script: the stream's next `count` bytes, an end of input, or a failure.
+struct Step {
+  enum Kind { Bytes, End, Fail } kind;
+  std::uint32_t count = 0;  // Bytes: how many of the stream's next bytes arrive
+  std::uint32_t error = 0;  // Fail: the platform error
+};
+
+// The platform's reads for a stream and its refill script: once the script is used up the rest of
+// the stream arrives in pieces of the buffer's size, then end of input for ever.
+std::deque<fake::Read> Reads(const std::string& stream, const std::vector<Step>& script) {
+  std::deque<fake::Read> reads;
+  std::size_t taken = 0;
+  const auto next_bytes = [&](std::size_t count) {
+    const std::size_t n = std::min(count, stream.size() - taken);
+    reads.push_back({stream.substr(taken, n)});
+    taken += n;
+  };
+  for (const Step& step : script) {
+    switch (step.kind) {
+      case Step::Bytes: next_bytes(step.count); break;
+      case Step::End: reads.push_back({}); break;
+      case Step::Fail: reads.push_back({"", step.error}); break;
+    }
+  }
+  while (taken < stream.size()) next_bytes(console::kTextBufferSize);
+  return reads;
+}
 
 enum Op : std::uint8_t { kReadReal, kReadChar, kReadlnEnd };
 
@@ -28,10 +58,11 @@ struct Outcome {
   }
 };
 
-std::vector<Outcome> Run(const std::string& stream, const std::vector<scripted::Step>& script,
-                         const std::vector<Op>& ops) {
-  scripted::Finish(console::Input.Buffer, sizeof console::Input.Buffer);
-  scripted::Start(stream, script);
+std::vector<Outcome> Run(const std::string& stream, const std::vector<Step>& script, const std::vector<Op>& ops) {
+  fake::Unguard();
+  fake::state = fake::Platform{};
+  fake::state.guard_undelivered = true;
+  fake::state.reads = Reads(stream, script);
   console::InOutRes = 0;
   console::OpenStdIO(console::Input, console::ModeInput, 0);
   std::vector<Outcome> outcomes;
@@ -54,7 +85,7 @@ std::vector<Outcome> Run(const std::string& stream, const std::vector<scripted::
                "buffer position %d, end %d", in.BufferPos, in.BufferEnd);
     outcomes.push_back(o);
   }
-  scripted::Finish(console::Input.Buffer, sizeof console::Input.Buffer);
+  fake::Unguard();
   return outcomes;
 }
 
@@ -82,18 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<Op> ops(next() % 24 + 1);
   for (Op& op : ops) op = static_cast<Op>(next() % 3);
 
-  std::vector<scripted::Step> script(next() % 16);
+  std::vector<Step> script(next() % 16);
   bool only_bytes = true;
-  for (scripted::Step& step : script) {
+  for (Step& step : script) {
     const std::uint8_t b = next();
     switch (b) {
-      case 252: step = {scripted::Step::End, 0, 0}; break;
-      case 253: step = {scripted::Step::Fail, 0, 30}; break;   // a device error
-      case 254: step = {scripted::Step::Fail, 0, 109}; break;  // a broken pipe: end of input
-      case 255: step = {scripted::Step::Fail, 0, 6}; break;    // an invalid handle
-      default: step = {scripted::Step::Bytes, static_cast<std::uint32_t>(b) + 1, 0}; break;
+      case 252: step = {Step::End, 0, 0}; break;
+      case 253: step = {Step::Fail, 0, 30}; break;   // a device error
+      case 254: step = {Step::Fail, 0, 109}; break;  // a broken pipe: end of input
+      case 255: step = {Step::Fail, 0, 6}; break;    // an invalid handle
+      default: step = {Step::Bytes, static_cast<std::uint32_t>(b) + 1, 0}; break;
     }
-    only_bytes = only_bytes && step.kind == scripted::Step::Bytes;
+    only_bytes = only_bytes && step.kind == Step::Bytes;
   }
   const std::string stream(reinterpret_cast<const char*>(data) + at, size - at);
 

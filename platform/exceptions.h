@@ -54,20 +54,21 @@ struct EXCEPTION_POINTERS {
 // Runs on the faulting thread inside a signal handler: it may only record and rewrite.
 using TOP_LEVEL_EXCEPTION_FILTER = std::int32_t (*)(EXCEPTION_POINTERS* info);
 
-// Registers `filter` for every processor fault (a null filter: faults take the default action
-// again) and returns the previous one. The first registration also sets up the stack the
-// dispatch runs on and the reserve stack below.
+// Registers `filter` for every processor fault and returns the previous one; a null filter puts
+// back the actions the fault signals had before the first registration. The first registration
+// also sets up the stack the dispatch runs on and the reserve stack below. Not for the handler.
 TOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(TOP_LEVEL_EXCEPTION_FILTER filter);
 
+// Async-signal-safe.
 ThreadId GetCurrentThreadId();
 
 // Copies between our own memory and a buffer without ever faulting: false when any byte of the
-// range is not accessible. Safe inside the filter.
+// range is not accessible. Async-signal-safe; they may change errno.
 bool ReadProcessMemory(std::uintptr_t address, void* buffer, std::size_t size);
 bool WriteProcessMemory(std::uintptr_t address, const void* buffer, std::size_t size);
 
 // A stack kept free for the stop after a fault that left the faulting stack without room; all
-// zero before the first registration.
+// zero before the first registration. Async-signal-safe.
 StackBounds ReserveStackBounds();
 
 // Tells the address sanitizer, where present, that the thread now runs on the reserve stack, so

@@ -1,6 +1,7 @@
-// Source positions from the DWARF line table of a loaded file, read on demand while a run-time
-// error report is being written. Only one compilation unit is ever described: the caller names
-// it, and code outside it gives nothing, however the rest of the program was compiled.
+// The debug line table of the loaded file that holds a code address, read on demand while a
+// run-time error report is being written. The answer is what the table records at the address,
+// for whatever code the table describes: which code a report describes, and how a position is
+// shown, is for the caller to decide.
 #pragma once
 
 #include <cstddef>
@@ -16,28 +17,37 @@ class TableText {
 
   std::string_view view() const { return {chars_, length_}; }
   bool empty() const { return length_ == 0; }
-  void assign(std::string_view text);
+  void assign(std::string_view text) {
+    length_ = text.size() < kCapacity ? text.size() : kCapacity;
+    for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
+  }
 
  private:
   std::size_t length_ = 0;
   char chars_[kCapacity] = {};
 };
 
-struct LineInfo {
-  TableText routine;       // empty when no routine holds the address
-  TableText source;        // empty when no source file is recorded for the address
-  std::uint32_t line = 0;  // 0 when none
+// One row of the table: where a source line's code begins, and which line of which file it is.
+struct SourceRow {
+  const void* start = nullptr;  // the row's first code address in the running program; null: no row
+  // The file as the table records it, directory included, and the line in it. Both are left out
+  // for code inlined from another file (a header): its line is not one of the routine's own file.
+  TableText source;
+  std::uint32_t line = 0;
 };
 
-// Describes `address` as far as the compilation unit whose name ends in the file name `unit`
-// covers it. False when the file that holds the address has no usable table; after that every
-// later call is false at once. A table that describes nothing at the address still gives true.
-bool GetLineInfo(const void* address, std::string_view unit, LineInfo& info);
+struct LineInfo {
+  TableText routine;   // the innermost routine whose code holds the address, as named; empty: none
+  SourceRow row;       // the row in force at the address: the last one starting at or below it
+  SourceRow previous;  // the row in force just below where `row` starts
+};
+// A routine may be split into a hot and a cold stretch of code; both rows come from the stretch
+// that holds the address, so a routine never takes a line from code that is not its own.
 
-// The same lookup in the file at `path` whose first byte is mapped at `base`, without the
-// memory of earlier failures.
-bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, std::string_view unit,
-                  LineInfo& info);
+// Reads the table of the loaded file that holds `address`. False when that file has no usable
+// table; after that every later call is false at once. A table that describes nothing at the
+// address still gives true, with `info` empty.
+bool GetLineInfo(const void* address, LineInfo& info);
 
 // Closes the file a lookup left open when it was cut short; nothing otherwise.
 void CloseLineTable();

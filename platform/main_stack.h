@@ -20,7 +20,8 @@ struct StackBounds {
 // frame link; `entry` must not return.
 [[noreturn]] void RunOnMainStack(void (*entry)());
 
-// The stack RunOnMainStack made; all zero before it ran.
+// The stack RunOnMainStack made; all zero before it ran. Async-signal-safe: the bounds are set
+// before any code runs on that stack and never change after.
 StackBounds MainStackBounds();
 
 }  // namespace platform

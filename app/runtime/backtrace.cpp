@@ -15,7 +15,7 @@ BackTraceStrHook BackTraceStrFunc = SysBackTraceStr;
 void FormatCodeAddress(CodeAddress addr, char (&digits)[8]) {
   auto value = reinterpret_cast<std::uintptr_t>(addr);
   platform::LoadedModule module{};
-  if (platform::FindLoadedModule(addr, module)) value -= module.base;
+  if (platform::FindLoadedModule(addr, module)) value = value - module.base + module.link_base;
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int i = 7; i >= 0; --i) {
     digits[i] = kHex[value & 0xF];
@@ -55,7 +55,7 @@ void WalkFrames(console::TextRec& t, const Frame* frame, bool is_dev) {
     if (caller == nullptr) return;
     ++count;
     if (count > max_frame_dump && is_dev) return;
-    if (count > 256) return;
+    if (count > kFrameWalkLimit) return;
     previous = reinterpret_cast<std::uintptr_t>(frame);
     frame = caller;
   }
@@ -66,7 +66,7 @@ void WalkFrames(console::TextRec& t, const Frame* frame, bool is_dev) {
 void dump_stack(console::TextRec& t, const Frame* frame) {
   const bool is_dev = platform::GetFileType(t.Handle) == platform::FILE_TYPE_CHAR;
   std::jmp_buf guard;
-  if (setjmp(guard) == 0) {
+  if (CERCHIO_SETJMP(guard) == 0) {
     FrameWalkGuard::Enter(&guard);
     WalkFrames(t, frame, is_dev);
   }

@@ -17,8 +17,13 @@ extern BackTraceStrHook BackTraceStrFunc;
 // Frame-walk limit when the report goes to a character device.
 inline constexpr std::uint16_t max_frame_dump = 8;
 
+// Frame-walk limit on any other channel. A walk writes the line of the frame in hand before it
+// counts the frame, so it writes one line more than either limit: 9 and 257.
+inline constexpr unsigned kFrameWalkLimit = 256;
+
 // The eight upper-case hexadecimal digits that stand for a code address in the report: its
-// offset inside the loaded file that holds it, so one build prints the same digits on every run.
+// offset inside the loaded file that holds it, plus the file's fixed load address where it has
+// one, so one build prints the same digits on every run.
 void FormatCodeAddress(CodeAddress addr, char (&digits)[8]);
 
 // "  $" and the eight digits.

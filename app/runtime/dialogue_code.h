@@ -6,8 +6,14 @@
 
 #include "app/runtime/backtrace.h"
 
-// The attribute the dialogue's routine carries, and the section it names.
+// The attribute the dialogue's routine carries, and the section it names. An ELF linker marks
+// where a section of that name begins and ends; a PE linker instead gathers the ".text$" parts
+// into .text in the order of their names, so the dialogue's part stands between two markers.
+#if defined(__ELF__)
 #define CERCHIO_DIALOGUE_CODE [[gnu::section("cerchio_dialogue")]]
+#else
+#define CERCHIO_DIALOGUE_CODE [[gnu::section(".text$cerchio_1dialogue")]]
+#endif
 
 namespace app {
 

@@ -1,24 +1,26 @@
 #include "app/runtime/fault_filter.h"
 
-#include <cstddef>
-
 #include "app/runtime/dialogue_code.h"
 #include "app/runtime/fpu.h"
+#include "app/runtime/jump_to_stop.h"
 #include "app/runtime/run_end.h"
-#include "console/soft_fpu.h"
+#include "console/extended.h"
+#include "platform/x86_opcode.h"
 
 namespace app {
 
-CodeAddress ExceptEIP[kMaxPendingFaults];
-std::uint8_t ExceptError[kMaxPendingFaults];
-bool ResetFPU[kMaxPendingFaults];
-int ExceptLevel = 0;
+std::atomic<CodeAddress> ExceptEIP[kMaxPendingFaults];
+std::atomic<std::uint8_t> ExceptError[kMaxPendingFaults];
+std::atomic<bool> ResetFPU[kMaxPendingFaults];
+std::atomic<int> ExceptLevel{0};
 
 namespace {
 
 using namespace platform;
 
-ThreadId main_thread = 0;
+// Read by the filter, so atomic like the pending faults.
+std::atomic<ThreadId> main_thread{0};
+static_assert(std::atomic<ThreadId>::is_always_lock_free);
 
 // Below this much stack the stop could not write its report, so it runs on the reserve stack.
 constexpr std::uintptr_t kStopRoom = 64u << 10;
@@ -32,28 +34,20 @@ constexpr std::uintptr_t kRedZone = 128;
 constexpr std::uintptr_t kReturnSlot = sizeof(std::uintptr_t);
 #endif
 
+// Async-signal-safe.
 bool Within(std::uintptr_t address, std::uintptr_t low, std::uintptr_t high) { return address >= low && address < high; }
 
-// Prefetch hints (0F 18 and 0F 0D), behind any legacy or REX prefixes. The bytes are read
-// through the platform so that an unreadable address is a plain no. 64-bit ARM's prefetches never
-// fault, so there no fault is one.
+// Prefetch hints (0F 18 and 0F 0D). The bytes are read through the platform so that an
+// unreadable address is a plain no. Async-signal-safe. 64-bit ARM's prefetches never fault, so
+// there no fault is one.
 #if defined(__aarch64__)
 bool IsPrefetchAt(std::uintptr_t) { return false; }
 #else
 bool IsPrefetchAt(std::uintptr_t address) {
-  constexpr int kMaxInstructionLength = 15;
-  std::uint8_t byte = 0;
-  int at = 0;
-  auto next = [&]() { return at < kMaxInstructionLength && ReadProcessMemory(address + at++, &byte, 1); };
-  for (;;) {
-    if (!next()) return false;
-    const bool legacy_prefix = byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0x64 ||
-                               byte == 0x65 || byte == 0x66 || byte == 0x67 || byte == 0xF2 || byte == 0xF3;
-    const bool rex_prefix = (byte & 0xF0) == 0x40;
-    if (!legacy_prefix && !rex_prefix) break;
-  }
-  if (byte != 0x0F || !next()) return false;
-  return byte == 0x18 || byte == 0x0D;
+  std::uint8_t bytes[kMaxInstructionLength];
+  const int size = ReadInstructionBytes(address, bytes);
+  const int at = OpcodeStart(bytes, size);
+  return at + 1 < size && bytes[at] == 0x0F && (bytes[at + 1] == 0x18 || bytes[at + 1] == 0x0D);
 }
 #endif
 
@@ -62,6 +56,7 @@ bool IsPrefetchAt(std::uintptr_t address) {
 // red zone with the alignment of a routine's entry, and the frame pointer stays the fault's. A
 // thread whose stack is used up resumes on the reserve stack instead, where the report has room;
 // its frame pointer still leads the walk through the frames that used the stack up.
+// Async-signal-safe.
 bool ResumeInStop(CONTEXT& ctx, std::uint32_t code) {
   const StackBounds main_stack = MainStackBounds();
   const StackBounds reserve = ReserveStackBounds();
@@ -86,12 +81,13 @@ bool ResumeInStop(CONTEXT& ctx, std::uint32_t code) {
 // starts instead at the innermost frame on the chain whose routine is the dialogue, as for an
 // error its checks raise: the routine of the fault's own frame is the one at the fault address,
 // that of each caller frame the one its return address points into. A chain that never reaches
-// the dialogue (a program without it) keeps the fault's frame. Frames are read through the
-// platform, because a fault may well have left the chain broken.
+// the dialogue (a program without it) keeps the fault's frame. The search goes as deep as the
+// report's walk could show. Frames are read through the platform, because a fault may well have
+// left the chain broken.
 const Frame* FrameForStop(const Frame* fault_frame, CodeAddress fault_address) {
   const Frame* frame = fault_frame;
   CodeAddress code = fault_address;
-  for (int steps = 0; frame != nullptr && steps <= 256; ++steps) {
+  for (unsigned steps = 0; frame != nullptr && steps <= kFrameWalkLimit; ++steps) {
     if (IsDialogueCode(code)) return frame;
     Frame links{};
     if (!ReadProcessMemory(reinterpret_cast<std::uintptr_t>(frame), &links, sizeof links)) break;
@@ -104,16 +100,7 @@ const Frame* FrameForStop(const Frame* fault_frame, CodeAddress fault_address) {
 
 }  // namespace
 
-// What JumpToHandleErrorFrame hands to the stop; the layout is shared with its code below.
-struct FaultStop {
-  std::int64_t number;
-  CodeAddress address;
-  const Frame* frame;
-  void (*stop)(std::int32_t, CodeAddress, const Frame*);
-};
-static_assert(offsetof(FaultStop, number) == 0 && offsetof(FaultStop, address) == 8 &&
-              offsetof(FaultStop, frame) == 16 && offsetof(FaultStop, stop) == 24 && sizeof(FaultStop) <= 40);
-
+// Runs after the handler has returned, on the faulting thread, before the stop.
 extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
   const int level = --ExceptLevel;
   if (ResetFPU[level]) SysResetFPU();
@@ -122,88 +109,16 @@ extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
   if (Within(reinterpret_cast<std::uintptr_t>(&here), reserve.bottom, reserve.top)) NoteRunningOnReserveStack();
   out->number = ExceptError[level];
   out->address = ExceptEIP[level];
-  out->frame = FrameForStop(fault_frame, ExceptEIP[level]);
+  out->frame = FrameForStop(fault_frame, out->address);
   out->stop = HandleErrorAddrFrame;
 }
 
-// Entered with the registers of the fault, the fault address as return address on top of the
-// stack: takes the fault off the pending stack and enters the stop with the frame pointer as it
-// was at the fault, the fault address still standing as the stop's return address.
-#if defined(__aarch64__)
-// On 64-bit ARM the return address lives in the link register: the fault address goes there.
-asm(R"(
-  .text
-  .p2align 4
-  .globl JumpToHandleErrorFrame
-  .type JumpToHandleErrorFrame, %function
-JumpToHandleErrorFrame:
-  .cfi_startproc
-  sub sp, sp, #48
-  .cfi_adjust_cfa_offset 48
-  mov x0, x29
-  mov x1, sp
-  bl cerchio_take_fault
-  ldr x0, [sp]
-  ldr x1, [sp, #8]
-  ldr x2, [sp, #16]
-  ldr x16, [sp, #24]
-  mov x30, x1
-  add sp, sp, #48
-  .cfi_adjust_cfa_offset -48
-  br x16
-  .cfi_endproc
-  .size JumpToHandleErrorFrame, .-JumpToHandleErrorFrame
-)");
-#else
-asm(R"(
-  .text
-  .p2align 4
-  .globl JumpToHandleErrorFrame
-  .type JumpToHandleErrorFrame, @function
-JumpToHandleErrorFrame:
-  .cfi_startproc
-  sub $40, %rsp
-  .cfi_adjust_cfa_offset 40
-  mov %rbp, %rdi
-  mov %rsp, %rsi
-  call cerchio_take_fault
-  mov (%rsp), %edi
-  mov 8(%rsp), %rsi
-  mov 16(%rsp), %rdx
-  mov 24(%rsp), %rax
-  add $40, %rsp
-  .cfi_adjust_cfa_offset -40
-  jmp *%rax
-  .cfi_endproc
-  .size JumpToHandleErrorFrame, .-JumpToHandleErrorFrame
-)");
-#endif
-
-FaultMapping MapExceptionCode(std::uint32_t code) {
-  switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION: return {216, true};
-    case EXCEPTION_ILLEGAL_INSTRUCTION: return {216, true};
-    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return {201, false};
-    case EXCEPTION_FLT_DENORMAL_OPERAND: return {206, true};
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO: return {200, true};
-    case EXCEPTION_FLT_INEXACT_RESULT: return {207, true};
-    case EXCEPTION_FLT_INVALID_OPERATION: return {207, true};
-    case EXCEPTION_FLT_OVERFLOW: return {205, true};
-    case EXCEPTION_FLT_STACK_CHECK: return {207, true};
-    case EXCEPTION_FLT_UNDERFLOW: return {206, true};
-    case EXCEPTION_INT_DIVIDE_BY_ZERO: return {200, true};
-    case EXCEPTION_INT_OVERFLOW: return {215, false};
-    case EXCEPTION_PRIV_INSTRUCTION: return {218, false};
-    case EXCEPTION_STACK_OVERFLOW: return {202, false};
-    case CONTROL_C_EXIT: return {217, true};
-    default: return {static_cast<std::uint8_t>(code >= 0xC0000000u ? 217 : 255), true};
-  }
-}
-
-// Runs inside the platform's signal dispatch: it records and rewrites, nothing more.
+// Runs inside the platform's signal dispatch: it records and rewrites, nothing more. The two
+// faults that resume the interrupted code itself (a prefetch, the SSE test) find its errno as it
+// was: the dispatch keeps it across the handler, whose memory reads may change it.
 std::int32_t syswin32_i386_exception_handler(EXCEPTION_POINTERS* info) {
   CONTEXT& ctx = *info->ContextRecord;
-  if (ctx.Thread != main_thread) return EXCEPTION_CONTINUE_SEARCH;
+  if (ctx.Thread != main_thread.load()) return EXCEPTION_CONTINUE_SEARCH;
   const std::uint32_t code = info->ExceptionRecord->ExceptionCode;
   if (code == EXCEPTION_ACCESS_VIOLATION && IsPrefetchAt(ctx.Rip)) return EXCEPTION_CONTINUE_EXECUTION;
   if (code == EXCEPTION_ILLEGAL_INSTRUCTION && ctx.Rip == reinterpret_cast<std::uintptr_t>(SSETestInstruction())) {
@@ -212,18 +127,20 @@ std::int32_t syswin32_i386_exception_handler(EXCEPTION_POINTERS* info) {
     return EXCEPTION_CONTINUE_EXECUTION;
   }
   const FaultMapping mapping = MapExceptionCode(code);
-  if (ExceptLevel >= kMaxPendingFaults) return EXCEPTION_CONTINUE_SEARCH;
+  const int level = ExceptLevel.load();
+  if (level >= kMaxPendingFaults) return EXCEPTION_CONTINUE_SEARCH;
   const auto fault_address = reinterpret_cast<CodeAddress>(ctx.Rip);
   if (!ResumeInStop(ctx, code)) return EXCEPTION_CONTINUE_SEARCH;
-  ExceptEIP[ExceptLevel] = fault_address;
-  ExceptError[ExceptLevel] = mapping.number;
-  ResetFPU[ExceptLevel] = mapping.reset;
-  ++ExceptLevel;
+  ExceptEIP[level] = fault_address;
+  ExceptError[level] = mapping.number;
+  ResetFPU[level] = mapping.reset;
+  ExceptLevel = level + 1;
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
 void RecordMainThread() { main_thread = GetCurrentThreadId(); }
 
+#if CERCHIO_HAS_SOFT_EXTENDED
 // The software unit's traps take the road of a processor's: the code of the exception, the
 // number and reset of its row, and the stop from the dialogue's frame. They are raised by a call
 // on the thread's own stack, not by a signal, so the stop is entered directly.
@@ -236,15 +153,20 @@ void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, co
   const auto fault_address = static_cast<CodeAddress>(address);
   HandleErrorAddrFrame(mapping.number, fault_address, FrameForStop(static_cast<const Frame*>(frame), fault_address));
 }
+#endif
 
 void install_exception_handlers() {
   SetUnhandledExceptionFilter(syswin32_i386_exception_handler);
+#if CERCHIO_HAS_SOFT_EXTENDED
   console::SetSoftTrapHandler(RaiseSoftFloatingPointTrap);
+#endif
 }
 
 void remove_exception_handlers() {
   SetUnhandledExceptionFilter(nullptr);
+#if CERCHIO_HAS_SOFT_EXTENDED
   console::SetSoftTrapHandler(nullptr);
+#endif
 }
 
 }  // namespace app

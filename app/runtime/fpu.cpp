@@ -8,25 +8,33 @@
 
 namespace app {
 
-bool SSEUsable = false;
+std::atomic<bool> SSEUsable{false};
 
 #if CERCHIO_HAS_X87
 
 // The test is its own small routine so that its instruction has one fixed address the filter
-// can recognise and step over.
-asm(R"(
-  .text
-  .p2align 4
-  .type cerchio_sse_test, @function
-cerchio_sse_test:
-  .cfi_startproc
-cerchio_sse_test_instruction:
-  movaps %xmm0, %xmm0
-cerchio_after_sse_test_instruction:
-  ret
-  .cfi_endproc
-  .size cerchio_sse_test, .-cerchio_sse_test
-)");
+// can recognise and step over. Symbol names and the function directives differ between the ELF
+// and the PE object formats.
+#define CERCHIO_STRING(x) CERCHIO_STRING_(x)
+#define CERCHIO_STRING_(x) #x
+#define CERCHIO_SYMBOL(name) CERCHIO_STRING(__USER_LABEL_PREFIX__) #name
+#if defined(__ELF__)
+#define CERCHIO_FUNCTION_BEGIN(name) ".type " name ", @function\n"
+#define CERCHIO_FUNCTION_END(name) ".size " name ", .-" name "\n"
+#else
+#define CERCHIO_FUNCTION_BEGIN(name) ".def " name "; .scl 3; .type 32; .endef\n"
+#define CERCHIO_FUNCTION_END(name) ""
+#endif
+
+asm(".text\n"
+    ".p2align 4\n"
+    CERCHIO_FUNCTION_BEGIN(CERCHIO_SYMBOL(cerchio_sse_test))
+    CERCHIO_SYMBOL(cerchio_sse_test) ":\n"
+    CERCHIO_SYMBOL(cerchio_sse_test_instruction) ":\n"
+    "  movaps %xmm0, %xmm0\n"
+    CERCHIO_SYMBOL(cerchio_after_sse_test_instruction) ":\n"
+    "  ret\n"
+    CERCHIO_FUNCTION_END(CERCHIO_SYMBOL(cerchio_sse_test)));
 
 extern "C" void cerchio_sse_test();
 extern "C" const char cerchio_sse_test_instruction[];
@@ -71,6 +79,11 @@ const void* AfterSSETestInstruction() { return nullptr; }
 
 #endif
 
+// Why both routines, and twice. The start-up runs the reset as well as the set-up so that the
+// mode the run starts in is, by construction, the mode a reset after a fault restores, however
+// the two may differ on another processor. The first pair runs while SSEUsable is still false and
+// loads the x87 word alone: MXCSR may be loaded only once the SSE test has shown that the
+// processor takes it. The second pair, after the test, loads the whole mode.
 void InitFPUMode() {
   SSEUsable = false;
   SysResetFPU();

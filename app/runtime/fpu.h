@@ -2,6 +2,7 @@
 // with invalid operations, division by zero and overflow trapping.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace app {
@@ -9,11 +10,13 @@ namespace app {
 inline constexpr std::uint16_t Default8087CW = 0x1332;
 inline constexpr std::uint32_t MXCSR = 0x1900;
 
-// Whether the MXCSR register may be loaded; decided by the start-up's SSE test.
-extern bool SSEUsable;
+// Whether the MXCSR register may be loaded; decided by the start-up's SSE test. The fault filter
+// clears it from inside the signal handler, hence lock-free atomic.
+extern std::atomic<bool> SSEUsable;
 
 // Empties the x87 unit, discarding pending exceptions, and loads Default8087CW; then MXCSR
-// where SSE is usable.
+// where SSE is usable. SysInitFPU sets the mode up; SysResetFPU is what the stop runs after a
+// fault; on this processor the two are one operation.
 void SysInitFPU();
 void SysResetFPU();
 
@@ -25,7 +28,8 @@ void TestSSE();
 // whole mode.
 void InitFPUMode();
 
-// The code address of the SSE test instruction and of the instruction after it.
+// The code address of the SSE test instruction and of the instruction after it. Both
+// async-signal-safe.
 const void* SSETestInstruction();
 const void* AfterSSETestInstruction();
 

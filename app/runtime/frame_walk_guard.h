@@ -4,6 +4,15 @@
 
 #include <csetjmp>
 
+// Sets the guard's jump target. On 64-bit Windows a plain setjmp records the frame so that the
+// jump back unwinds every frame in between with the system's unwinder; the program's frames
+// carry no unwinding tables there and nothing in between needs unwinding, so it jumps without.
+#if defined(_WIN64)
+#define CERCHIO_SETJMP(buffer) _setjmp((buffer), nullptr)
+#else
+#define CERCHIO_SETJMP(buffer) setjmp(buffer)
+#endif
+
 namespace app {
 
 class FrameWalkGuard {

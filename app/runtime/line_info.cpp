@@ -2,47 +2,84 @@
 
 #include <charconv>
 
+#include "app/runtime/dialogue_code.h"
 #include "app/runtime/run_end.h"
-#include "platform/line_table.h"
 
 namespace app {
 
 namespace {
 
-// Only the dialogue's own file is described; everything else in the program keeps plain lines,
-// whatever debug information it was built with.
-constexpr std::string_view kDialogueUnit = "cerchio.cpp";
+// Cut with remove_prefix and remove_suffix, never substr: substr can throw, and the C++ runtime
+// library that throws it is one the program must not load.
+
+// A name is shown up to its first ':'.
+std::string_view RoutineName(std::string_view name) {
+  const auto colon = name.find(':');
+  if (colon != std::string_view::npos) name.remove_suffix(name.size() - colon);
+  return name;
+}
+
+// The source file is shown by its name alone. The table may record a path with either separator,
+// depending on the system the program was built on.
+std::string_view FileName(std::string_view path) {
+  const auto separator = path.find_last_of("/\\");
+  if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
+  return path;
+}
 
 }  // namespace
 
-console::ShortString BuildBackTraceLine(CodeAddress addr, std::string_view routine, std::string_view source,
-                                        std::uint32_t line) {
-  console::ShortString text = SysBackTraceStr(addr);
-  if (!routine.empty()) {
-    text.append("  ");
-    text.append(routine);
+ShownPosition ShowPosition(CodeAddress addr, const platform::LineInfo& info) {
+  ShownPosition shown;
+  shown.routine = RoutineName(info.routine.view());
+  // The line shown is the one in force at addr - 1, the one place that looks back: a return
+  // address lies just behind its call, and a floating-point trap is delivered at the next waiting
+  // instruction, which may be the first of the next statement. One byte back is inside the
+  // statement meant, so an address at the start of a row counts for the row before it, and the
+  // first byte of a routine has no line of that routine.
+  const auto* before = static_cast<const char*>(addr) - 1;
+  const bool row_holds_before = info.row.start != nullptr && static_cast<const char*>(info.row.start) <= before;
+  const platform::SourceRow& row = row_holds_before ? info.row : info.previous;
+  if (!row.source.empty()) {
+    shown.source = FileName(row.source.view());
+    shown.line = row.line;
+  } else if (!shown.routine.empty()) {
+    // No line of the routine lies behind the address: its file is known, its line is not.
+    shown.source = FileName(info.row.source.view());
   }
-  if (!routine.empty() && !source.empty()) text.append(", ");
-  if (!source.empty() && line != 0) {
+  return shown;
+}
+
+console::ShortString BuildBackTraceLine(CodeAddress addr, const ShownPosition& shown) {
+  console::ShortString text = SysBackTraceStr(addr);
+  if (!shown.routine.empty()) {
+    text.append("  ");
+    text.append(shown.routine);
+  }
+  if (!shown.routine.empty() && !shown.source.empty()) text.append(", ");
+  if (!shown.source.empty() && shown.line != 0) {
     char digits[10];
-    const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+    const auto end = std::to_chars(digits, digits + sizeof digits, shown.line).ptr;
     text.append(" line ");
     text.append({digits, static_cast<std::size_t>(end - digits)});
   }
-  if (!source.empty()) {
+  if (!shown.source.empty()) {
     text.append(" of ");
-    text.append(source);
+    text.append(shown.source);
   }
   return text;
 }
 
 console::ShortString LineInfoBackTraceStr(CodeAddress addr) {
+  // Only the dialogue is described; every other line stays plain, whatever debug information the
+  // rest of the program carries.
+  if (!IsDialogueCode(addr)) return SysBackTraceStr(addr);
   // A fault while the table is read ends the run again and writes a new report; that report
   // must not come back here.
   BackTraceStrFunc = SysBackTraceStr;
   platform::LineInfo info;
-  const bool found = platform::GetLineInfo(addr, kDialogueUnit, info);
-  console::ShortString text = BuildBackTraceLine(addr, info.routine.view(), info.source.view(), info.line);
+  const bool found = platform::GetLineInfo(addr, info);
+  const console::ShortString text = BuildBackTraceLine(addr, ShowPosition(addr, info));
   if (found) BackTraceStrFunc = LineInfoBackTraceStr;
   return text;
 }

@@ -7,6 +7,7 @@
 
 #include "app/runtime/backtrace.h"
 #include "console/short_string.h"
+#include "platform/line_table.h"
 
 namespace app {
 
@@ -14,13 +15,24 @@ namespace app {
 // file with the end of the run. Reads nothing.
 void InitLineInfo();
 
-// A backtrace line with whatever the table says about `addr`. Falls back to SysBackTraceStr for
-// good once a lookup fails, and cannot be re-entered by a failure inside its own lookup.
+// A backtrace line for `addr`: named from the line table when the address is the dialogue's code,
+// plain otherwise. Falls back to SysBackTraceStr for good once a lookup fails, and cannot be
+// re-entered by a failure inside its own lookup.
 console::ShortString LineInfoBackTraceStr(CodeAddress addr);
 
-// One backtrace line from the pieces a lookup found: an empty routine or source and a zero line
-// stand for "not found".
-console::ShortString BuildBackTraceLine(CodeAddress addr, std::string_view routine, std::string_view source,
-                                        std::uint32_t line);
+// The pieces of a backtrace line: an empty routine or source and a zero line stand for "not
+// found".
+struct ShownPosition {
+  std::string_view routine;
+  std::string_view source;
+  std::uint32_t line = 0;
+};
+
+// What a backtrace line shows of the table's answer `info` for `addr` (the views point into
+// `info`).
+ShownPosition ShowPosition(CodeAddress addr, const platform::LineInfo& info);
+
+// One backtrace line from the pieces.
+console::ShortString BuildBackTraceLine(CodeAddress addr, const ShownPosition& shown);
 
 }  // namespace app

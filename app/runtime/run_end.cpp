@@ -2,6 +2,7 @@
 
 #include "app/runtime/fault_filter.h"
 #include "app/runtime/frame_walk_guard.h"
+#include "console/std_channels.h"
 #include "console/text_io.h"
 #include "platform/process.h"
 

@@ -41,6 +41,9 @@ bool ResolveAll() {
 
 }  // namespace
 
+// On the report after a processor fault this is where the crash path leaves fixed storage: the
+// loader maps the library and both it and libdw allocate from the heap. The stop runs after the
+// signal handler has returned, so that is allowed; everything else on the path uses fixed buffers.
 const DwLibrary* OpenDwLibrary() {
   if (handle == nullptr) handle = dlopen("libdw.so.1", RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return nullptr;

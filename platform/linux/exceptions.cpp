@@ -11,9 +11,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/linux/address_sanitizer.h"
 #include "platform/linux/signal_context.h"
+#include "platform/linux/signal_table.h"
 
 #ifdef CERCHIO_ASAN
 #include <sanitizer/common_interface_defs.h>
@@ -25,51 +27,26 @@ namespace {
 constexpr int kFaultSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
 
 // The dispatch runs on a stack of its own, because the fault may be the exhaustion of the
-// thread's stack; sized for the largest register state a signal frame may carry.
-constexpr std::size_t kDispatchStackSize = 64u << 10;
+// thread's stack. The stack holds the kernel's signal frame, which grows with the processor's
+// register state, and the filter's few frames. The system advises four signal frames
+// (_SC_SIGSTKSZ: 4 x 11952 bytes on a processor with AMX tile registers); the dispatch takes that
+// or this floor, whichever is larger. Either is address space only, until a fault touches it.
+constexpr std::size_t kMinDispatchStackSize = 64u << 10;
+// Room for the stop's report after a stack overflow: the walk and the formatting of 257 frame
+// lines, and the source-position lookup with the debug-information library.
 constexpr std::size_t kReserveStackSize = 256u << 10;
 
 std::atomic<TOP_LEVEL_EXCEPTION_FILTER> current_filter{nullptr};
+static_assert(std::atomic<TOP_LEVEL_EXCEPTION_FILTER>::is_always_lock_free);
+// Set before the first handler is installed and never changed after, so the handler reads it
+// without a race.
 StackBounds reserve{};
 
-// x87 status word bits that tell apart faults the signal reports alike.
-constexpr unsigned kStatusDenormal = 0x02;
-constexpr unsigned kStatusUnderflow = 0x10;
-constexpr unsigned kStatusStackFault = 0x40;
+// The actions the fault signals had before the first registration; a null filter puts them back.
+struct sigaction previous_actions[std::size(kFaultSignals)];
+bool handlers_installed = false;
 
-std::uint32_t FloatingPointCode(int si_code, const ucontext_t* uc) {
-  const unsigned status = FloatingPointStatus(uc);
-  switch (si_code) {
-    case FPE_INTDIV: return EXCEPTION_INT_DIVIDE_BY_ZERO;
-    case FPE_INTOVF: return EXCEPTION_INT_OVERFLOW;
-    case FPE_FLTDIV: return EXCEPTION_FLT_DIVIDE_BY_ZERO;
-    case FPE_FLTOVF: return EXCEPTION_FLT_OVERFLOW;
-    case FPE_FLTUND:
-      return (status & (kStatusDenormal | kStatusUnderflow)) == kStatusDenormal ? EXCEPTION_FLT_DENORMAL_OPERAND
-                                                                                 : EXCEPTION_FLT_UNDERFLOW;
-    case FPE_FLTRES: return EXCEPTION_FLT_INEXACT_RESULT;
-    case FPE_FLTSUB: return EXCEPTION_ARRAY_BOUNDS_EXCEEDED;
-    case FPE_FLTINV: return (status & kStatusStackFault) ? EXCEPTION_FLT_STACK_CHECK : EXCEPTION_FLT_INVALID_OPERATION;
-    // The kernel could not tell which exception it was: the unit refused an operation.
-    default: return EXCEPTION_FLT_INVALID_OPERATION;
-  }
-}
-
-std::uint32_t ExceptionCode(int sig, const siginfo_t* si, const ucontext_t* uc) {
-  switch (sig) {
-    case SIGFPE: return FloatingPointCode(si->si_code, uc);
-    case SIGILL:
-      return si->si_code == ILL_PRVOPC || si->si_code == ILL_PRVREG ? EXCEPTION_PRIV_INSTRUCTION
-                                                                     : EXCEPTION_ILLEGAL_INSTRUCTION;
-    default: {
-      const auto address = reinterpret_cast<std::uintptr_t>(si->si_addr);
-      const StackBounds main_stack = MainStackBounds();
-      if (address >= main_stack.guard && address < main_stack.bottom) return EXCEPTION_STACK_OVERFLOW;
-      return EXCEPTION_ACCESS_VIOLATION;
-    }
-  }
-}
-
+// Async-signal-safe.
 void RestoreDefaultAction(int sig) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
@@ -77,18 +54,23 @@ void RestoreDefaultAction(int sig) {
   sigaction(sig, &action, nullptr);
 }
 
-// Async-signal-safe throughout: the filter records and rewrites, nothing else runs here.
+// Async-signal-safe throughout: the filter records and rewrites, nothing else runs here. errno
+// is the interrupted code's again when the thread resumes: the filter's memory copies may set it,
+// and a prefetch or the SSE test resumes the very code that may be about to read it.
 void Dispatch(int sig, siginfo_t* si, void* context) {
+  const int saved_errno = errno;
   auto* uc = static_cast<ucontext_t*>(context);
   TOP_LEVEL_EXCEPTION_FILTER filter = current_filter.load(std::memory_order_relaxed);
   // A positive code means the processor raised it; a signal sent by a process is no fault.
   if (filter != nullptr && si->si_code > 0) {
     const SavedRegisters regs = ReadRegisters(uc);
-    EXCEPTION_RECORD record{ExceptionCode(sig, si, uc), reinterpret_cast<std::uintptr_t>(si->si_addr)};
+    EXCEPTION_RECORD record{ExceptionCodeFor(sig, *si, *uc, MainStackBounds()),
+                            reinterpret_cast<std::uintptr_t>(si->si_addr)};
     CONTEXT ctx{regs.pc, regs.sp, regs.fp, GetCurrentThreadId()};
     EXCEPTION_POINTERS pointers{&record, &ctx};
     if (filter(&pointers) == EXCEPTION_CONTINUE_EXECUTION) {
       WriteRegisters(uc, SavedRegisters{ctx.Rip, ctx.Rsp, ctx.Rbp});
+      errno = saved_errno;
       return;
     }
   }
@@ -96,6 +78,7 @@ void Dispatch(int sig, siginfo_t* si, void* context) {
   // process; a signal that came from outside is raised again to the same end.
   RestoreDefaultAction(sig);
   if (si->si_code <= 0) raise(sig);
+  errno = saved_errno;
 }
 
 void* MapWithGuard(std::size_t size, std::size_t page) {
@@ -106,9 +89,14 @@ void* MapWithGuard(std::size_t size, std::size_t page) {
 
 void SetUpStacks() {
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const long advised = sysconf(_SC_SIGSTKSZ);
+  std::size_t dispatch_size = kMinDispatchStackSize;
+  if (advised > 0 && static_cast<std::size_t>(advised) > dispatch_size) {
+    dispatch_size = (static_cast<std::size_t>(advised) + page - 1) / page * page;
+  }
   stack_t dispatch_stack{};
-  dispatch_stack.ss_sp = MapWithGuard(kDispatchStackSize, page);
-  dispatch_stack.ss_size = kDispatchStackSize;
+  dispatch_stack.ss_sp = MapWithGuard(dispatch_size, page);
+  dispatch_stack.ss_size = dispatch_size;
   if (sigaltstack(&dispatch_stack, nullptr) != 0) std::abort();
 
   const auto bottom = reinterpret_cast<std::uintptr_t>(MapWithGuard(kReserveStackSize, page));
@@ -120,17 +108,21 @@ void SetUpStacks() {
 TOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(TOP_LEVEL_EXCEPTION_FILTER filter) {
   if (filter != nullptr && reserve.top == 0) SetUpStacks();
   TOP_LEVEL_EXCEPTION_FILTER previous = current_filter.exchange(filter);
-  for (int sig : kFaultSignals) {
-    if (filter == nullptr) {
-      RestoreDefaultAction(sig);
-      continue;
+  if (filter == nullptr) {
+    if (handlers_installed) {
+      for (std::size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &previous_actions[i], nullptr);
     }
-    struct sigaction action {};
-    action.sa_sigaction = Dispatch;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    if (sigaction(sig, &action, nullptr) != 0) std::abort();
+    handlers_installed = false;
+    return previous;
   }
+  struct sigaction action {};
+  action.sa_sigaction = Dispatch;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(kFaultSignals); ++i) {
+    if (sigaction(kFaultSignals[i], &action, handlers_installed ? nullptr : &previous_actions[i]) != 0) std::abort();
+  }
+  handlers_installed = true;
   return previous;
 }
 

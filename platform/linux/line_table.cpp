@@ -1,4 +1,5 @@
 #include "platform/line_table.h"
+#include "platform/linux/line_table_file.h"
 
 #include <dwarf.h>
 #include <fcntl.h>
@@ -8,11 +9,6 @@
 #include "platform/module.h"
 
 namespace platform {
-
-void TableText::assign(std::string_view text) {
-  length_ = text.size() < kCapacity ? text.size() : kCapacity;
-  for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
-}
 
 namespace {
 
@@ -52,7 +48,9 @@ bool MappedStart(Elf* elf, Dwarf_Addr& start) {
 
 enum class Search { kFound, kAbsent, kBroken };
 
-Search FindUnit(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, Dwarf_Die& cu) {
+// The compilation unit whose code holds `pc`. A unit whose ranges cannot be read is passed over:
+// it may well not be the one, and the lookup must not fail for good because of it.
+Search FindUnit(Dwarf* dwarf, Dwarf_Addr pc, Dwarf_Die& cu) {
   Dwarf_Off offset = 0;
   Dwarf_Off next = 0;
   std::size_t header_size = 0;
@@ -60,12 +58,7 @@ Search FindUnit(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, Dwarf_Die& c
     const int status = dw->dwarf_nextcu(dwarf, offset, &next, &header_size, nullptr, nullptr, nullptr);
     if (status == 1) return Search::kAbsent;
     if (status != 0 || dw->dwarf_offdie(dwarf, offset + header_size, &cu) == nullptr) return Search::kBroken;
-    const char* name = dw->dwarf_diename(&cu);
-    if (name != nullptr && BaseName(name) == unit) {
-      const int has = dw->dwarf_haspc(&cu, pc);
-      if (has < 0) return Search::kBroken;
-      if (has > 0) return Search::kFound;
-    }
+    if (dw->dwarf_haspc(&cu, pc) > 0) return Search::kFound;
     offset = next;
   }
 }
@@ -115,76 +108,85 @@ bool RoutineStretchStart(Dwarf_Die& routine, Dwarf_Addr pc, Dwarf_Addr& start) {
   return false;
 }
 
-// The row in force at `target`, counting only rows at or above `floor`. A return address sits
-// just behind its call, so callers look one byte back: an address at the start of a row then
-// belongs to the row before it.
-Dwarf_Line* RowAt(Dwarf_Lines* lines, std::size_t count, Dwarf_Addr floor, Dwarf_Addr target) {
-  Dwarf_Line* best = nullptr;
-  Dwarf_Addr best_address = 0;
+struct Row {
+  Dwarf_Line* line = nullptr;
+  Dwarf_Addr address = 0;
+};
+
+// The row in force at `target`, counting only rows at or above `floor`: the last one that starts at
+// or below it. None past the end of a sequence.
+Row RowAt(Dwarf_Lines* lines, std::size_t count, Dwarf_Addr floor, Dwarf_Addr target) {
+  Row best;
   bool best_ends = false;
   for (std::size_t i = 0; i < count; ++i) {
-    Dwarf_Line* row = dw->dwarf_onesrcline(lines, i);
+    Dwarf_Line* line = dw->dwarf_onesrcline(lines, i);
     Dwarf_Addr address = 0;
     bool ends = false;
-    if (row == nullptr || dw->dwarf_lineaddr(row, &address) != 0 || dw->dwarf_lineendsequence(row, &ends) != 0) continue;
+    if (line == nullptr || dw->dwarf_lineaddr(line, &address) != 0 || dw->dwarf_lineendsequence(line, &ends) != 0) continue;
     if (address < floor || address > target) continue;
     // Of rows at one address the last one is in force, but a sequence's end must not hide the
     // start of the next sequence placed right behind it.
-    if (best == nullptr || address > best_address || (address == best_address && (best_ends || !ends))) {
-      best = row;
-      best_address = address;
+    if (best.line == nullptr || address > best.address || (address == best.address && (best_ends || !ends))) {
+      best = {line, address};
       best_ends = ends;
     }
   }
-  return best == nullptr || best_ends ? nullptr : best;
+  return best_ends ? Row{} : best;
 }
 
-// The file recorded for a row, as long as it is the unit's own: code inlined from a header
-// is not one of the unit's lines.
-const char* OwnFile(Dwarf_Line* row, std::string_view unit) {
-  const char* path = row == nullptr ? nullptr : dw->dwarf_linesrc(row, nullptr, nullptr);
-  return path != nullptr && BaseName(path) == unit ? path : nullptr;
+// Where the file's table addresses lie in the running program.
+struct Placement {
+  Dwarf_Addr table_start;  // the table address of the file's first mapped byte
+  std::uintptr_t base;     // where that byte is mapped
+
+  Dwarf_Addr ToTable(const void* address) const {
+    return reinterpret_cast<std::uintptr_t>(address) - base + table_start;
+  }
+  const void* ToRunning(Dwarf_Addr address) const {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(address - table_start) + base);
+  }
+};
+
+// A row's position, as long as its file is the unit's own: code inlined from a header is not one
+// of the unit's lines.
+void Fill(SourceRow& out, const Row& row, std::string_view unit_file, const Placement& placement) {
+  if (row.line == nullptr) return;
+  out.start = placement.ToRunning(row.address);
+  const char* path = dw->dwarf_linesrc(row.line, nullptr, nullptr);
+  if (path == nullptr || unit_file.empty() || BaseName(path) != unit_file) return;
+  out.source.assign(path);
+  int number = 0;
+  if (dw->dwarf_lineno(row.line, &number) == 0 && number > 0) out.line = static_cast<std::uint32_t>(number);
 }
 
-bool Describe(Dwarf* dwarf, Dwarf_Addr pc, std::string_view unit, LineInfo& info) {
+bool Describe(Dwarf* dwarf, const Placement& placement, const void* address, LineInfo& info) {
+  const Dwarf_Addr pc = placement.ToTable(address);
   Dwarf_Die cu;
-  const Search search = FindUnit(dwarf, pc, unit, cu);
+  const Search search = FindUnit(dwarf, pc, cu);
   if (search != Search::kFound) return search == Search::kAbsent;
+  const char* unit_name = dw->dwarf_diename(&cu);
+  const std::string_view unit_file = unit_name == nullptr ? std::string_view() : BaseName(unit_name);
 
   Dwarf_Die routine;
   bool has_routine = false;
   if (!InnermostRoutine(cu, pc, routine, has_routine)) return false;
 
   Dwarf_Addr floor = 0;
-  std::string_view name;
   if (has_routine) {
     Dwarf_Attribute attribute;
-    const char* text = dw->dwarf_formstring(dw->dwarf_attr_integrate(&routine, DW_AT_name, &attribute));
-    if (text != nullptr) {
-      name = text;
-      const auto colon = name.find(':');
-      if (colon != std::string_view::npos) name.remove_suffix(name.size() - colon);
-    }
-    info.routine.assign(name);
+    const char* name = dw->dwarf_formstring(dw->dwarf_attr_integrate(&routine, DW_AT_name, &attribute));
+    if (name != nullptr) info.routine.assign(name);
     if (!RoutineStretchStart(routine, pc, floor)) floor = pc;
   }
-  // The dialogue's source file is shown by its name alone.
-  const bool bare = name == "main";
 
   Dwarf_Lines* lines = nullptr;
   std::size_t count = 0;
   if (dw->dwarf_getsrclines(&cu, &lines, &count) != 0) return false;
-  Dwarf_Line* before = pc > floor ? RowAt(lines, count, floor, pc - 1) : nullptr;
-  const char* path = OwnFile(before, unit);
-  int number = 0;
-  if (path != nullptr) {
-    if (dw->dwarf_lineno(before, &number) == 0 && number > 0) info.line = static_cast<std::uint32_t>(number);
-  } else if (has_routine) {
-    // No line of the routine starts below the address, which is then the routine's first: its
-    // file is known, its line is not.
-    path = OwnFile(RowAt(lines, count, floor, pc), unit);
+  const Row row = RowAt(lines, count, floor, pc);
+  Fill(info.row, row, unit_file, placement);
+  if (row.line != nullptr && row.address > floor) {
+    Fill(info.previous, RowAt(lines, count, floor, row.address - 1), unit_file, placement);
   }
-  if (path != nullptr) info.source.assign(bare ? BaseName(path) : path);
   return true;
 }
 
@@ -199,8 +201,7 @@ void CloseLineTable() {
   dw = nullptr;
 }
 
-bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, std::string_view unit,
-                  LineInfo& info) {
+bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, LineInfo& info) {
   info = LineInfo{};
   CloseLineTable();
   if (path == nullptr || *path == '\0') return false;
@@ -210,23 +211,20 @@ bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, st
   if (open_fd < 0) return false;
   dw->elf_version(EV_CURRENT);
   open_dwarf = dw->dwarf_begin(open_fd, DWARF_C_READ);
-  Dwarf_Addr start = 0;
-  bool usable = open_dwarf != nullptr && MappedStart(dw->dwarf_getelf(open_dwarf), start);
-  if (usable) {
-    const Dwarf_Addr pc = reinterpret_cast<std::uintptr_t>(address) - base + start;
-    usable = Describe(open_dwarf, pc, unit, info);
-  }
+  Placement placement{0, base};
+  bool usable = open_dwarf != nullptr && MappedStart(dw->dwarf_getelf(open_dwarf), placement.table_start);
+  if (usable) usable = Describe(open_dwarf, placement, address, info);
   CloseLineTable();
   if (!usable) info = LineInfo{};
   return usable;
 }
 
-bool GetLineInfo(const void* address, std::string_view unit, LineInfo& info) {
+bool GetLineInfo(const void* address, LineInfo& info) {
   info = LineInfo{};
   if (table_unusable) return false;
   LoadedModule module{};
   if (!FindLoadedModule(address, module)) return false;
-  if (!ReadLineInfo(module.path, module.base, address, unit, info)) {
+  if (!ReadLineInfo(module.path, module.base, address, info)) {
     table_unusable = true;
     return false;
   }

@@ -1,5 +1,5 @@
 // From the platform's error numbers to I/O results.
-#include "console/file_funcs.h"
+#include "console/inout_res.h"
 #include "os_fixtures.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/file_funcs.h"
+#include "console/std_channels.h"
 #include "console/text_io.h"
 #include "tests/fake_platform/fake_platform.h"
 #include "tests/support/extended_literal.h"

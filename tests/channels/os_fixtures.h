@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/std_channels.h"
 #include "console/text_io.h"
 #include "platform/handles.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/file_funcs.h"
+#include "console/std_channels.h"
 #include "os_fixtures.h"
 #include "platform/process.h"
 

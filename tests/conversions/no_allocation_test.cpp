@@ -1,34 +1,40 @@
+// The conversions work in fixed buffers: no call allocates, by any of the heap's entry points.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
+#include <cstdint>
 
 #include "console/real_text.h"
+#include "tests/allocation_count/allocation_count.h"
 #include "tests/support/extended_literal.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Kept out of line: inlined into gtest's own code, GCC would see malloc and free paired through
-// new and delete and warn about a mismatch that is not there.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace console {
 namespace {
+
+// The counter itself: each entry point counts once. The pointers go through volatile storage so
+// that the compiler keeps each allocation.
+TEST(AllocationCount, CountsEveryEntryPoint) {
+  void* volatile block = nullptr;
+  const auto counted = [&](auto allocate) {
+    const std::uint64_t before = heap::AllocationCount();
+    allocate();
+    return heap::AllocationCount() - before;
+  };
+  EXPECT_EQ(counted([&] { block = std::malloc(24); }), 1u);
+  EXPECT_EQ(counted([&] { block = std::realloc(block, 4096); }), 1u);
+  std::free(block);
+  EXPECT_EQ(counted([&] { block = std::calloc(3, 8); }), 1u);
+  std::free(block);
+  int* volatile object = nullptr;
+  EXPECT_EQ(counted([&] { object = new int(5); }), 1u);
+  delete object;
+}
 
 TEST(Conversions, NeverAllocate) {
   const ShortString tokens[] = {ShortString("3.14159"), ShortString("-1.5e-3"),
                                 ShortString("1e4931"), ShortString("12e2.5"),
                                 ShortString(std::string_view("1e99999999999"))};
-  const long before = g_allocations.load();
+  const std::uint64_t before = heap::AllocationCount();
   std::int32_t code = 0;
   Extended sink{};
   for (const ShortString& token : tokens) sink = sink + val_real(token, code);
@@ -38,7 +44,7 @@ TEST(Conversions, NeverAllocate) {
     length += str_real(kDefaultWidth, -1, test_support::AsExtended(-1e300), static_cast<treal_type>(type)).size();
     length += str_real(200, 15, test_support::AsExtended(1e35), static_cast<treal_type>(type)).size();
   }
-  EXPECT_EQ(g_allocations.load(), before);
+  EXPECT_EQ(heap::AllocationCount(), before);
   EXPECT_GT(length, 0u);
   (void)sink;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 
 #include "console/real_type_params.h"
 
@@ -67,7 +68,12 @@ struct CorrectionCase {
   treal_type type;
   std::uint64_t digits;   // the decimal shown is digits * 10^-scale
   int scale;
+  int epsilon_exponent;   // the format's machine epsilon that the decimal writes: 2^epsilon_exponent
 };
+
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+  *os << "type " << static_cast<int>(c.type) << ": " << c.digits << "e-" << c.scale;
+}
 
 class CorrectionConstant : public ::testing::TestWithParam<CorrectionCase> {};
 
@@ -89,14 +95,26 @@ TEST_P(CorrectionConstant, IsNotAPowerOfTwo) {
             0x8000000000000000ull);
 }
 
+// The decimal is the epsilon rounded to 11 significant digits: within half a unit of the 11th
+// digit, relative to a leading digit of at least 1.
+TEST_P(CorrectionConstant, IsTheFormatsEpsilonTo11Digits) {
+  const CorrectionCase& c = GetParam();
+  const long double epsilon = std::ldexp(1.0L, c.epsilon_exponent);
+  // The value from its bits: exact in any long double of at least 64 significand bits.
+  const ExtendedBits bits = real_type_params(c.type).correction;
+  const long double value = std::ldexp(static_cast<long double>(bits.significand), bits.sign_exponent - 16383 - 63);
+  const long double relative = std::fabs(value - epsilon) / epsilon;
+  EXPECT_LT(relative, 5e-11L) << "2^" << c.epsilon_exponent;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, CorrectionConstant,
-    ::testing::Values(CorrectionCase{treal_type::single, 11920928955, 17},    // 1.1920928955E-07
-                      CorrectionCase{treal_type::double_, 22204460493, 26},   // 2.2204460493E-16
-                      CorrectionCase{treal_type::extended, 10842021725, 29},  // 1.0842021725E-19
-                      CorrectionCase{treal_type::other3, 22204460493, 26},
-                      CorrectionCase{treal_type::other4, 10842021725, 29},
-                      CorrectionCase{treal_type::other5, 10842021725, 29}));
+    ::testing::Values(CorrectionCase{treal_type::single, 11920928955, 17, -23},    // 1.1920928955E-07
+                      CorrectionCase{treal_type::double_, 22204460493, 26, -52},   // 2.2204460493E-16
+                      CorrectionCase{treal_type::extended, 10842021725, 29, -63},  // 1.0842021725E-19
+                      CorrectionCase{treal_type::other3, 22204460493, 26, -52},
+                      CorrectionCase{treal_type::other4, 10842021725, 29, -63},
+                      CorrectionCase{treal_type::other5, 10842021725, 29, -63}));
 
 TEST(RealTypeParams, SignificantDigitsFollowFromTheWidths) {
   EXPECT_EQ(real_type_params(treal_type::single).significant_digits(), 10);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -225,6 +226,27 @@ TEST(StrRealLength, WidthPadsOnTheLeftUpToTheCapacity) {
   ASSERT_EQ(text.size(), 255u);
   EXPECT_EQ(text.view().substr(250), "3.142");
   EXPECT_EQ(text.view().find_first_not_of(' '), 250u);
+}
+
+// The blanks go in front and the text is cut at 255 characters, so once the blanks alone fill it
+// only blanks are left. Each call here must cost what a width of 255 costs: the suite's time limit
+// for this test is far below what padding 2^31 - 1 blanks one piece at a time takes.
+TEST(StrRealLength, WidthsBeyondTheCapacityCutTheSameText) {
+  struct Call {
+    std::int32_t f;
+    long double value;
+  } const calls[] = {{3, kDoublePi}, {-1, -1e300}, {2, std::numeric_limits<long double>::infinity()}};
+  for (const std::int32_t len : {256, 260, 1000, 65535, std::numeric_limits<std::int32_t>::max()}) {
+    for (const Call& c : calls) {
+      // The text no padding touches; the scientific layout has its full digit budget from the
+      // default width on.
+      const Extended value = test_support::AsExtended(c.value);
+      const std::string bare(str_real(c.f < 0 ? kDefaultWidth : 0, c.f, value, treal_type::double_).view());
+      const std::size_t blanks = std::min<std::size_t>(static_cast<std::size_t>(len) - bare.size(), 255);
+      const std::string expected = (std::string(blanks, ' ') + bare).substr(0, 255);
+      EXPECT_EQ(str_real(len, c.f, value, treal_type::double_).view(), expected) << "width " << len << ", " << bare;
+    }
+  }
 }
 
 TEST(StrRealLength, LongestFixedTextIsNotCut) {

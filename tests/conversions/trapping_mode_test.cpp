@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "console/real_text.h"
+#include "tests/conversions/overflow_boundary.h"
 
 namespace console {
 namespace {
@@ -51,29 +52,15 @@ void enter_program_mode() {
   _exit(kReturnedNormally);
 }
 
-class ValRealTrap : public ::testing::TestWithParam<const char*> {};
+class ValRealTrap : public ::testing::TestWithParam<OverflowBoundary> {};
 
-TEST_P(ValRealTrap, OverflowTrapsInsideTheConversion) {
-  EXPECT_EXIT(convert_in_program_mode(GetParam()), ::testing::ExitedWithCode(kTrappedInsideConversion),
-              "");
+TEST_P(ValRealTrap, TrapsInsideTheConversionExactlyOnOverflow) {
+  const OverflowBoundary& b = GetParam();
+  EXPECT_EXIT(convert_in_program_mode(b.text.c_str()),
+              ::testing::ExitedWithCode(b.overflows() ? kTrappedInsideConversion : kReturnedNormally), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ValRealTrap,
-                         ::testing::Values("1e5000", "0e9863", "1e-9863", "1e4294967296",
-                                           "-1e5000", "2e4932", "1e4933", "1e-99999999999",
-                                           "1e5000x", "0.00000e9868"));
-
-class ValRealNoTrap : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(ValRealNoTrap, ReturnsWithoutFault) {
-  EXPECT_EXIT(convert_in_program_mode(GetParam()), ::testing::ExitedWithCode(kReturnedNormally),
-              "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, ValRealNoTrap,
-                         ::testing::Values("1e4931", "1e4932", "1e-5000", "0e9862", "1e-9862",
-                                           "-0", "1.5e-3", "x", "1e", "1e4931x",
-                                           "1e-4950", "1e-4951"));
+INSTANTIATE_TEST_SUITE_P(Boundaries, ValRealTrap, ::testing::ValuesIn(OverflowBoundaries()));
 
 [[noreturn]] void format_in_program_mode() {
   enter_program_mode();

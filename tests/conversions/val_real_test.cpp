@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +9,7 @@
 
 #include "console/real_text.h"
 #include "tests/support/extended_literal.h"
+#include "tests/conversions/overflow_boundary.h"
 
 namespace console {
 namespace {
@@ -125,55 +125,28 @@ TEST(ValReal, DigitsAreSummedAsDigitPlusTenTimesTheSum) {
   EXPECT_EQ(code, 0);
 }
 
-// With the overflow masked (the test process's default mode) the overflow shows as its flag, and as
-// an infinity where nothing divides by the overflowed power.
-struct OverflowCase {
-  std::string text;
-  bool infinite;
-};
+// With the overflow masked (the test process's default mode) an overflow shows as its flag, and as
+// an infinity where nothing divides by the overflowed power or drops the result.
+class ValRealOverflowMasked : public ::testing::TestWithParam<OverflowBoundary> {};
 
-std::ostream& operator<<(std::ostream& os, const OverflowCase& c) { return os << '"' << c.text << '"'; }
-
-class ValRealOverflowMasked : public ::testing::TestWithParam<OverflowCase> {};
-
-TEST_P(ValRealOverflowMasked, RaisesOverflowQuickly) {
-  const OverflowCase& c = GetParam();
+TEST_P(ValRealOverflowMasked, FlagsExactlyTheOverflows) {
+  const OverflowBoundary& b = GetParam();
   ClearFlags();
   std::int32_t code = -1;
-  const auto start = std::chrono::steady_clock::now();
-  const Extended value = val_real(ShortString(c.text), code);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_TRUE(OverflowRaised());
-  if (c.infinite) {
-    EXPECT_TRUE(IsInfinite(value));
+  const Extended value = val_real(ShortString(b.text), code);
+  const bool overflowed = OverflowRaised();
+  ClearFlags();
+  EXPECT_EQ(overflowed, b.overflows());
+  EXPECT_EQ(code, b.code);
+  switch (b.range) {
+    case Range::kFinite: EXPECT_TRUE(IsFinite(value)); break;
+    case Range::kZero: EXPECT_TRUE(value == test_support::AsExtended(0.0L)); break;
+    case Range::kOverflow: EXPECT_FALSE(IsInfinite(value)); break;
+    case Range::kOverflowToInfinity: EXPECT_TRUE(IsInfinite(value)); break;
   }
-  EXPECT_FALSE(value == test_support::AsExtended(1.0L));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(100));
-  ClearFlags();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ValRealOverflowMasked,
-    ::testing::Values(OverflowCase{"1e5000", true}, OverflowCase{"0e9863", false},
-                      OverflowCase{"1e-9863", false}, OverflowCase{"1e4933", true},
-                      OverflowCase{"2e4932", true}, OverflowCase{"-1e5000", true},
-                      OverflowCase{"1e4294967296", true}, OverflowCase{"1e2147483647", true},
-                      OverflowCase{"1e2147483648", true}, OverflowCase{"1e-99999999999", false},
-                      OverflowCase{"1e" + std::string(240, '9'), true},
-                      OverflowCase{"1e-" + std::string(240, '9'), false},
-                      OverflowCase{"1e4294967296x", false}));
-
-TEST(ValRealOverflowMasked, EdgeOfTheRangeStaysFinite) {
-  ClearFlags();
-  std::int32_t code = -1;
-  EXPECT_TRUE(IsFinite(val_real(ShortString("1e4932"), code)));
-  EXPECT_EQ(code, 0);
-  EXPECT_TRUE(IsFinite(val_real(ShortString("0.00001e4937"), code)));
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(val_real(ShortString("1e-9862"), code), test_support::AsExtended(0.0L));
-  EXPECT_EQ(code, 0);
-  EXPECT_FALSE(OverflowRaised());
-}
+INSTANTIATE_TEST_SUITE_P(Boundaries, ValRealOverflowMasked, ::testing::ValuesIn(OverflowBoundaries()));
 
 }  // namespace
 }  // namespace console

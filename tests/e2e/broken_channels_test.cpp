@@ -1,9 +1,8 @@
-// Standard handles that refuse the program's traffic. A refused write ends
-// the run with 101 and is never a death by signal; an input that cannot be
-// read leaves the radius without a number.
+// Standard handles that refuse the program's traffic. A refused write ends the run with 101 (or
+// keeps the number of a run already ending) and is never a death by signal; an input that gives
+// nothing leaves the radius without a number.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,26 +23,34 @@ struct BrokenCase {
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
+const std::string kNormalRun = "5\nn\n\n";
+const std::string kBadRadius = "abc\n";
+// Three radii: more text than one buffer holds, so the first write comes in the middle of the
+// dialogue.
+const std::string kTwoBuffersOfText = "5\ns\n5\ns\n5\nn\n\n";
+
 const std::vector<BrokenCase> kRefusedOutput = {
-    // /dev/full is a character device: the prompt's statement end already
-    // writes, and fails.
-    {"dev_full_normal_run", In::Pipe, Out::DevFull, "5\nn\n\n", 101},
-    {"dev_full_bad_radius", In::Pipe, Out::DevFull, "abc\n", 101},
-    // On a pipe the text waits in the buffer; a normal run whose final flush
-    // is lost must not claim success.
-    {"no_reader_normal_run", In::Pipe, Out::PipeNoReader, "5\nn\n\n", 101},
-    // Enough text to overflow the buffer in the middle of the dialogue.
-    {"no_reader_overflow", In::Pipe, Out::PipeNoReader, "5\ns\n5\ns\n5\nn\n\n", 101},
-    // The run is already ending with 106; losing the report does not change it.
-    {"no_reader_bad_radius", In::Pipe, Out::PipeNoReader, "abc\n", 106},
+    // /dev/full is a character device: the prompt's statement end already writes, and fails.
+    {"dev_full_normal_run", In::Pipe, Out::DevFull, kNormalRun, 101},
+    {"dev_full_bad_radius", In::Pipe, Out::DevFull, kBadRadius, 101},
+    // Elsewhere the text waits in the buffer. A normal run whose final flush is lost must not
+    // claim success; a run already ending with 106 keeps its number when the report is lost.
+    {"no_reader_normal_run", In::Pipe, Out::PipeNoReader, kNormalRun, 101},
+    {"no_reader_bad_radius", In::Pipe, Out::PipeNoReader, kBadRadius, 106},
+    {"no_reader_mid_dialogue", In::Pipe, Out::PipeNoReader, kTwoBuffersOfText, 101},
+    // Not open at all: not a character device either, so everything waits for a buffer to fill or
+    // for the run end.
+    {"closed_normal_run", In::Pipe, Out::Closed, kNormalRun, 101},
+    {"closed_bad_radius", In::Pipe, Out::Closed, kBadRadius, 106},
+    {"closed_mid_dialogue", In::Pipe, Out::Closed, kTwoBuffersOfText, 101},
 };
 
 class RefusedOutput : public ::testing::TestWithParam<BrokenCase> {};
 
-TEST_P(RefusedOutput, EndsWithStatusNotSignal) {
+TEST_P(RefusedOutput, EndsWithItsStatusNotASignal) {
   const BrokenCase& c = GetParam();
   RunResult r = run_cerchio(c.in, c.out, c.input);
-  EXPECT_NE(r.signal, SIGPIPE) << "killed by SIGPIPE";
+  EXPECT_EQ(r.signal, 0) << "killed by signal " << r.signal;
   EXPECT_TRUE(r.exited && r.status == c.status && !r.timed_out)
       << "expected exit status " << c.status << ", " << describe(r);
   EXPECT_EQ(r.err, "") << "standard error: " << escaped(r.err);
@@ -57,6 +64,8 @@ const std::vector<BrokenCase> kUnreadableInput = {
     {"closed_to_file", In::Closed, Out::File, "", 106},
     {"directory_to_pipe", In::Directory, Out::Pipe, "", 106},
     {"directory_to_file", In::Directory, Out::File, "", 106},
+    // A character device that is always at its end: no number before the end.
+    {"null_device_to_pipe", In::NullDevice, Out::Pipe, "", 106},
 };
 
 class UnreadableInput : public ::testing::TestWithParam<BrokenCase> {};

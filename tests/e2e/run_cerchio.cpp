@@ -25,8 +25,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A run of the dialogue takes milliseconds, also under the sanitizers; a child
-// still alive after this is hanging, and that is a fault to report.
-constexpr auto kRunLimit = std::chrono::seconds(5);
+// still alive after this is hanging, and that is a fault to report. A run under
+// an emulation layer may ask for longer.
+#ifndef CERCHIO_RUN_LIMIT_SECONDS
+#define CERCHIO_RUN_LIMIT_SECONDS 5
+#endif
+constexpr auto kRunLimit = std::chrono::seconds(CERCHIO_RUN_LIMIT_SECONDS);
 
 [[noreturn]] void fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -205,6 +209,10 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
       in_child.reset(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
       if (in_child.get() < 0) fail("open /");
       break;
+    case In::NullDevice:
+      in_child.reset(open("/dev/null", O_RDONLY | O_CLOEXEC));
+      if (in_child.get() < 0) fail("open /dev/null");
+      break;
   }
 
   Fd out_child, out_parent;
@@ -225,6 +233,8 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
       out_child.reset(open("/dev/full", O_WRONLY | O_CLOEXEC));
       if (out_child.get() < 0) fail("open /dev/full");
       break;
+    case Out::Closed:
+      break;
   }
 
   const auto deadline = Clock::now() + kRunLimit;
@@ -237,7 +247,11 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
     } else {
       close(0);
     }
-    dup2(out_child.get(), 1);
+    if (out_child.get() >= 0) {
+      dup2(out_child.get(), 1);
+    } else {
+      close(1);
+    }
     dup2(err.get(), 2);
     exec_cerchio();
   }
@@ -312,17 +326,6 @@ RunResult run_cerchio_pty(const std::vector<PtyStep>& steps) {
   r.out = mask_addresses(std::move(r.out));
   r.err = mask_addresses(read_file(err.get()));
   return r;
-}
-
-std::string mask_addresses(std::string text) {
-  auto upper_hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
-  for (size_t i = 0; i + 8 < text.size(); ++i) {
-    if (text[i] != '$') continue;
-    bool address = true;
-    for (size_t k = 1; k <= 8; ++k) address = address && upper_hex(text[i + k]);
-    if (address) text.replace(i + 1, 8, "XXXXXXXX");
-  }
-  return text;
 }
 
 std::string escaped(std::string_view bytes) {

@@ -6,14 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "address_mask.h"
+
 namespace e2e {
 
 // What the child's standard input is.
 enum class In {
   Pipe,       // a pipe holding the bytes, write end closed
   File,       // a regular temporary file holding the bytes
-  Closed,     // descriptor 0 not open at all
-  Directory,  // a directory opened read-only
+  Closed,      // descriptor 0 not open at all
+  Directory,   // a directory opened read-only
+  NullDevice,  // /dev/null: a character device that is always at its end
 };
 
 // What the child's standard output is.
@@ -22,6 +25,7 @@ enum class Out {
   File,          // a regular temporary file, read back after the exit
   DevFull,       // /dev/full: a character device that refuses every write
   PipeNoReader,  // a pipe whose read end is closed before the child starts
+  Closed,        // descriptor 1 not open at all
 };
 
 struct RunResult {
@@ -48,10 +52,6 @@ RunResult run_cerchio(In in, Out out, std::string_view input);
 // Standard input and output on the slave side of a pseudo-terminal in
 // canonical mode with echo, output post-processing and CR translation off.
 RunResult run_cerchio_pty(const std::vector<PtyStep>& steps);
-
-// "$" and eight upper-case hex digits become "$XXXXXXXX"; nothing else
-// changes, so a ninth digit or lower-case digits still show.
-std::string mask_addresses(std::string text);
 
 // Bytes as C-like escapes, for failure messages.
 std::string escaped(std::string_view bytes);

@@ -1,12 +1,43 @@
 #include "tests/fake_platform/fake_platform.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/linux/address_sanitizer.h"
+#ifdef CERCHIO_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace fake {
+
 Platform state;
+
+namespace {
+
+char* guarded = nullptr;
+std::size_t guarded_size = 0;
+
+void Guard(char* from, std::size_t size) {
+  if (!state.guard_undelivered || size == 0) return;
+#ifdef CERCHIO_ASAN
+  ASAN_POISON_MEMORY_REGION(from, size);
+#endif
+  guarded = from;
+  guarded_size = size;
 }
+
+}  // namespace
+
+void Unguard() {
+#ifdef CERCHIO_ASAN
+  if (guarded != nullptr) ASAN_UNPOISON_MEMORY_REGION(guarded, guarded_size);
+#endif
+  guarded = nullptr;
+  guarded_size = 0;
+}
+
+}  // namespace fake
 
 namespace platform {
 
@@ -20,18 +51,22 @@ std::uint32_t GetFileType(Handle handle) {
 
 bool ReadFile(Handle, void* buffer, std::uint32_t size, std::uint32_t& got) {
   ++fake::state.read_calls;
+  fake::Unguard();
   got = 0;
-  if (fake::state.reads.empty()) return true;
-  const fake::Read step = fake::state.reads.front();
-  fake::state.reads.pop_front();
-  if (step.error != 0) {
-    fake::state.last_error = step.error;
-    return false;
+  fake::Read step;
+  if (!fake::state.reads.empty()) {
+    step = fake::state.reads.front();
+    fake::state.reads.pop_front();
   }
-  if (step.bytes.size() > size) throw std::logic_error("scripted read larger than the buffer");
-  std::memcpy(buffer, step.bytes.data(), step.bytes.size());
-  got = static_cast<std::uint32_t>(step.bytes.size());
-  return true;
+  if (step.error == 0) {
+    if (step.bytes.size() > size) throw std::logic_error("scripted read larger than the buffer");
+    std::memcpy(buffer, step.bytes.data(), step.bytes.size());
+    got = static_cast<std::uint32_t>(step.bytes.size());
+  } else {
+    fake::state.last_error = step.error;
+  }
+  fake::Guard(static_cast<char*>(buffer) + got, size - got);
+  return step.error == 0;
 }
 
 bool WriteFile(Handle, const void* buffer, std::uint32_t size, std::uint32_t& written) {

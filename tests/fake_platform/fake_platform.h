@@ -1,5 +1,6 @@
 // A scripted stand-in for the platform's handle calls: reads deliver chosen pieces or fail with
-// a chosen error, writes can be cut short or refused, and every call is recorded.
+// a chosen error, writes can be cut short or refused, and every call is recorded. Used by the
+// channel tests and the channel fuzz target.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,17 @@ struct Platform {
   std::vector<platform::Handle> file_type_queries;
   std::vector<platform::Handle> closed;
   std::uint32_t last_error = 0;
+
+  // Under AddressSanitizer: the part of a read's buffer that the read did not fill is poisoned
+  // until the next read or Unguard(), so a reader that looks past the delivered bytes is caught at
+  // once. Off by default: a channel record must not be set up anew while its buffer is poisoned.
+  bool guard_undelivered = false;
 };
 
 // The state the fake calls work on; tests assign a fresh Platform before each case.
 extern Platform state;
+
+// Makes the buffer part that the last read guarded addressable again; nothing if there is none.
+void Unguard();
 
 }  // namespace fake

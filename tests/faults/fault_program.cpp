@@ -1,22 +1,71 @@
 // A program built on the calculator's runtime that provokes one processor fault on purpose, chosen
 // by the first character of its input, so that tests can see each fault end as a run-time error.
 // Every routine here keeps its own frame, so the number of frame lines in a report is known.
+//
+// Before it faults, the program moves the floating-point mode away from the start-up's, and an
+// exit procedure, run by the stop before the report, writes the mode it finds: the start-up's
+// again after a fault whose row resets the unit, the program's own after one whose row does not.
 #include <cstdint>
+#include <string_view>
+#if !defined(_WIN32)
 #include <thread>
+#endif
 
 #include "app/dialogue.h"
+#include "app/runtime/fault_filter.h"
 #include "app/runtime/run_end.h"
 #include "console/text_io.h"
+#include "platform/exceptions.h"
 #include "tests/faults/unbounded_recursion.h"
 
 namespace {
+
+#if defined(__aarch64__)
+// Without an x87 the mode is the software unit's, which a fault's reset restores as a whole; the
+// program has no mode of its own to load and nothing to write.
+void LoadProgramMode() {}
+void WriteMode() {}
+#else
+// The start-up's mode with other rounding: x87 toward zero with 53-bit significands, SSE toward
+// zero. The same exceptions trap, so every fault below happens as it would in the start-up mode.
+constexpr std::uint16_t kProgramControlWord = 0x1E32;
+constexpr std::uint32_t kProgramMXCSR = 0x7900;
+
+void LoadProgramMode() {
+  asm volatile("fldcw %0" : : "m"(kProgramControlWord));
+  asm volatile("ldmxcsr %0" : : "m"(kProgramMXCSR));
+}
+
+template <typename Unsigned>
+void WriteHex(Unsigned value, int digits) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  char text[8];
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[i] = kHex[value & 0xF];
+  console::WriteString(0, console::StdOut, {text, static_cast<std::size_t>(digits)});
+}
+
+// The exit procedure: "x87 CW" with the control word, "MXCSR" with the SSE word, as they are, on
+// the report's channel, so that the line comes before the report however long that is.
+void WriteMode() {
+  std::uint16_t cw = 0;
+  std::uint32_t csr = 0;
+  asm volatile("fnstcw %0" : "=m"(cw));
+  asm volatile("stmxcsr %0" : "=m"(csr));
+  console::WriteString(0, console::StdOut, "x87 CW ");
+  WriteHex(cw, 4);
+  console::WriteString(0, console::StdOut, ", MXCSR ");
+  WriteHex(csr, 8);
+  console::WritelnEnd(console::StdOut);
+}
+#endif
 
 // A routine that needs no stack may be built without a frame of its own; asking for its frame
 // address makes the compiler keep one.
 inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))); }
 
 // The faults are raised by single instructions, so that no compiler check or sanitizer can step in
-// before the processor does.
+// before the processor does. An x87 exception is delivered at the next waiting instruction, the
+// fwait that follows each one.
 #if defined(__aarch64__)
 [[gnu::noinline]] void ReadNullPointer() {
   KeepOwnFrame();
@@ -31,6 +80,11 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   asm volatile("sdiv %w0, %w1, wzr" : "=r"(quotient) : "r"(1u));
 }
 
+[[gnu::noinline]] void WriteNullPointer() {
+  KeepOwnFrame();
+  asm volatile("str %0, [%1]" : : "r"(std::uintptr_t{1}), "r"(std::uintptr_t{0}) : "memory");
+}
+
 [[gnu::noinline]] void ExecuteIllegalInstruction() {
   KeepOwnFrame();
   asm volatile("udf #0");
@@ -42,14 +96,74 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   asm volatile("mov (%1), %0" : "=r"(value) : "r"(std::uintptr_t{0}) : "memory");
 }
 
+[[gnu::noinline]] void WriteNullPointer() {
+  KeepOwnFrame();
+  asm volatile("mov %0, (%1)" : : "r"(std::uintptr_t{1}), "r"(std::uintptr_t{0}) : "memory");
+}
+
+#if defined(__x86_64__)
+// An address whose upper bits are not a copy of bit 47: the processor refuses it with a
+// general-protection fault, as it does a privileged instruction.
+[[gnu::noinline]] void ReadNonCanonicalAddress() {
+  KeepOwnFrame();
+  std::uintptr_t value;
+  asm volatile("mov (%1), %0" : "=r"(value) : "r"(std::uintptr_t{1} << 63) : "memory");
+}
+#endif
+
 [[gnu::noinline]] void DivideByZero() {
   KeepOwnFrame();
   asm volatile("xor %%edx, %%edx\n\tmov $1, %%eax\n\txor %%ecx, %%ecx\n\tidiv %%ecx" : : : "eax", "ecx", "edx");
 }
 
+[[gnu::noinline]] void X87DivideByZero() {
+  KeepOwnFrame();
+  const std::int32_t zero = 0;
+  asm volatile("fld1\n\tfidivl %0\n\tfwait\n\tfstp %%st(0)" : : "m"(zero) : "memory");
+}
+
+[[gnu::noinline]] void X87InvalidOperation() {
+  KeepOwnFrame();
+  asm volatile("fld1\n\tfchs\n\tfsqrt\n\tfwait\n\tfstp %%st(0)" : : : "memory");
+}
+
+// The ninth push onto the eight x87 registers.
+[[gnu::noinline]] void X87StackOverflow() {
+  KeepOwnFrame();
+  asm volatile(".rept 9\n\tfld1\n\t.endr\n\tfwait" : : : "memory");
+}
+
 [[gnu::noinline]] void ExecuteIllegalInstruction() {
   KeepOwnFrame();
   asm volatile("ud2");
+}
+
+// Far beyond the largest double: its store overflows.
+const long double kHuge = 1e4000L;
+
+// A result beyond the extended range stored as a double: the x87 overflow of the trapping mode.
+[[gnu::noinline]] void X87Overflow() {
+  KeepOwnFrame();
+  double stored;
+  asm volatile("fldt %1\n\tfstpl %0\n\tfwait" : "=m"(stored) : "m"(kHuge) : "memory");
+}
+
+[[gnu::noinline]] void ExecuteHlt() {
+  KeepOwnFrame();
+  asm volatile("hlt");
+}
+
+[[gnu::noinline]] void ExecuteCli() {
+  KeepOwnFrame();
+  asm volatile("cli");
+}
+#endif
+
+#if defined(_WIN32)
+// A fault code outside the table: the system's assertion interrupt raises 0xC0000420.
+[[gnu::noinline]] void RaiseAssertionFailure() {
+  KeepOwnFrame();
+  asm volatile("int $0x2c");
 }
 #endif
 
@@ -59,11 +173,29 @@ using test_faults::RecurseWithoutEnd;
 // fault follows: the report's walk passes this frame and faults on the next.
 [[gnu::noinline]] void BreakFrameLinkThenDivideByZero() {
   auto** link = static_cast<void**>(__builtin_frame_address(0));
-  *link = reinterpret_cast<void*>(std::uintptr_t{1} << 47);
+  *link = reinterpret_cast<void*>(std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 17));
   DivideByZero();
   // Not a jump at the end: the broken link must stay in place while the fault is reported.
   asm volatile("" : : : "memory");
 }
+
+#if !defined(_WIN32)
+// Sixteen faults the filter has recorded and whose resumption never ran: each is handed to the
+// filter as the platform would, on a stack of its own, then a real fault follows.
+[[gnu::noinline]] void FaultWithSixteenPending() {
+  using namespace platform;
+  alignas(16) static unsigned char stack[1024];
+  static const std::uint8_t kLoad[] = {0x48, 0x8B, 0x00};  // mov (%rax), %rax
+  for (int i = 0; i < app::kMaxPendingFaults; ++i) {
+    EXCEPTION_RECORD record{EXCEPTION_ACCESS_VIOLATION, 0};
+    CONTEXT context{reinterpret_cast<std::uintptr_t>(kLoad), reinterpret_cast<std::uintptr_t>(stack + sizeof stack),
+                    0, GetCurrentThreadId()};
+    EXCEPTION_POINTERS pointers{&record, &context};
+    if (app::syswin32_i386_exception_handler(&pointers) != EXCEPTION_CONTINUE_EXECUTION) return;
+  }
+  ReadNullPointer();
+}
+#endif
 
 }  // namespace
 
@@ -71,15 +203,36 @@ namespace app {
 
 void main() {
   InitializeUnits();
+  AddExitProc(WriteMode);
   const char choice = console::ReadChar(console::Input);
   IOCheck();
+  LoadProgramMode();
   switch (choice) {
     case 'n': ReadNullPointer(); break;
+    case 's': WriteNullPointer(); break;
+#if defined(__x86_64__)
+    case 'g': ReadNonCanonicalAddress(); break;
+#endif
     case 'd': DivideByZero(); break;
     case 'i': ExecuteIllegalInstruction(); break;
     case 'r': RecurseWithoutEnd(0); break;
     case 'w': BreakFrameLinkThenDivideByZero(); break;
+#if !defined(__aarch64__)
+    case 'z': X87DivideByZero(); break;
+    case 'v': X87InvalidOperation(); break;
+    case 'k': X87StackOverflow(); break;
+    case 'o': X87Overflow(); break;
+    case 'h': ExecuteHlt(); break;
+    case 'c': ExecuteCli(); break;
+#endif
+#if defined(_WIN32)
+    case 'a': RaiseAssertionFailure(); break;
+#else
+    // Declined faults end through the system's default action; on Windows that starts the
+    // system's debugger, so the Windows program has no such cases.
+    case 'q': FaultWithSixteenPending(); break;
     case 't': std::thread(ReadNullPointer).join(); break;
+#endif
     default: break;
   }
   do_exit();

@@ -5,8 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <string>
+
+#include "tests/e2e/address_mask.h"
 
 extern char** environ;
 
@@ -35,31 +36,20 @@ std::string RunProbe(const char* path) {
   return out;
 }
 
-// Replaces the eight digits after each "$" by "########"; digits that are not upper-case hex
-// stay, so the comparison fails on them.
-std::string MaskAddresses(std::string text) {
-  for (std::size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1)) {
-    std::size_t n = 0;
-    while (n < 8 && at + 1 + n < text.size() && std::isxdigit(static_cast<unsigned char>(text[at + 1 + n])) &&
-           !std::islower(static_cast<unsigned char>(text[at + 1 + n]))) {
-      ++n;
-    }
-    if (n == 8) text.replace(at + 1, 8, "########");
-  }
-  return text;
-}
-
-TEST(LineInfoHook, NamesMainAndKeepsItselfInstalledWhileTheTableReads) {
+// The probe's file has a name of its own: what makes its routine described is the mark of the
+// dialogue's code, and its file is shown by its bare name.
+TEST(LineInfoHook, NamesTheDialoguesCodeAloneAndKeepsItselfInstalled) {
   const std::string out = RunProbe(LINEINFO_PROBE);
-  EXPECT_EQ(MaskAddresses(out),
-            "  $########  main,  line 14 of cerchio.cpp\n"
-            "  $########  main,  line 14 of cerchio.cpp\n"
+  EXPECT_EQ(e2e::mask_addresses(out),
+            "  $XXXXXXXX  Dialogue,  line 16 of line_info_probe.cpp\n"
+            "  $XXXXXXXX  Dialogue,  line 16 of line_info_probe.cpp\n"
+            "  $XXXXXXXX\n"
             "line info\n");
 }
 
 TEST(LineInfoHook, FallsBackToPlainLinesForGoodWhenTheTableIsMissing) {
   const std::string out = RunProbe(LINEINFO_STRIPPED_PROBE);
-  EXPECT_EQ(MaskAddresses(out), "  $########\n  $########\nplain\n");
+  EXPECT_EQ(e2e::mask_addresses(out), "  $XXXXXXXX\n  $XXXXXXXX\n  $XXXXXXXX\nplain\n");
 }
 
 }  // namespace

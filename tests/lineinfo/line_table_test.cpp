@@ -1,84 +1,83 @@
+// The platform's lookup against real compiler output: what the table records at an address,
+// for any code it describes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "platform/line_table.h"
+#include "platform/linux/line_table_file.h"
 #include "tests/lineinfo/probe_routines.h"
 
 namespace {
-
-constexpr std::string_view kProbeUnit = "probe_routines.cpp";
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-platform::LineInfo Lookup(const void* address, std::string_view unit = kProbeUnit) {
+platform::LineInfo Lookup(const void* address) {
   platform::LineInfo info;
-  EXPECT_TRUE(platform::GetLineInfo(address, unit, info));
+  EXPECT_TRUE(platform::GetLineInfo(address, info));
   return info;
 }
 
-TEST(LineTable, AnAddressAtTheStartOfALineCountsForTheLineBefore) {
-  const probe::CallSites calls = probe::TwoCalls();
-  // One byte further in, the same address is inside the second line: so it is where that line
-  // starts, and the lookup must still name the first.
-  const auto inside = Lookup(static_cast<const char*>(calls.first) + 1);
-  ASSERT_EQ(inside.line, probe::kFirstCallLine + 1);
+constexpr std::string_view kProbeFile = "/tests/lineinfo/probe_routines.cpp";
 
+TEST(LineTable, GivesTheRowInForceAndTheOneBeforeIt) {
+  const probe::CallSites calls = probe::TwoCalls();
+  // The first call's return address is where the second line's code begins.
   const auto at_start = Lookup(calls.first);
   EXPECT_EQ(at_start.routine.view(), "TwoCalls");
-  EXPECT_EQ(at_start.line, probe::kFirstCallLine);
-  EXPECT_TRUE(EndsWith(at_start.source.view(), "/tests/lineinfo/probe_routines.cpp")) << at_start.source.view();
+  EXPECT_EQ(at_start.row.start, calls.first);
+  EXPECT_EQ(at_start.row.line, probe::kFirstCallLine + 1);
+  EXPECT_TRUE(EndsWith(at_start.row.source.view(), kProbeFile)) << at_start.row.source.view();
+  EXPECT_EQ(at_start.previous.line, probe::kFirstCallLine);
+  EXPECT_LT(at_start.previous.start, at_start.row.start);
+  EXPECT_TRUE(EndsWith(at_start.previous.source.view(), kProbeFile)) << at_start.previous.source.view();
 
-  EXPECT_EQ(Lookup(calls.second).line, probe::kFirstCallLine + 1);
+  // One byte further in, the row is the same.
+  const auto inside = Lookup(static_cast<const char*>(calls.first) + 1);
+  EXPECT_EQ(inside.row.start, calls.first);
+  EXPECT_EQ(inside.row.line, probe::kFirstCallLine + 1);
 }
 
-TEST(LineTable, TheFirstInstructionOfARoutineHasNoLineOfThatRoutine) {
-  const auto info = Lookup(reinterpret_cast<const void*>(&probe::TwoCalls));
+TEST(LineTable, TheFirstInstructionOfARoutineHasNoRowOfThatRoutineBeforeIt) {
+  const void* entry = reinterpret_cast<const void*>(&probe::TwoCalls);
+  const auto info = Lookup(entry);
   EXPECT_EQ(info.routine.view(), "TwoCalls");
-  EXPECT_EQ(info.line, 0u);
-  EXPECT_TRUE(EndsWith(info.source.view(), "/tests/lineinfo/probe_routines.cpp")) << info.source.view() << '|' << info.routine.view() << '|' << info.line;
+  EXPECT_EQ(info.row.start, entry);
+  EXPECT_TRUE(EndsWith(info.row.source.view(), kProbeFile)) << info.row.source.view();
+  EXPECT_EQ(info.previous.start, nullptr);
+  EXPECT_TRUE(info.previous.source.empty());
 }
 
-TEST(LineTable, MainIsShownWithTheBareFileName) {
-  const auto info = Lookup(probe::main());
+// The table's own record: a routine called main keeps its file's directory like any other.
+TEST(LineTable, GivesThePathAsRecorded) {
+  const auto info = Lookup(static_cast<const char*>(probe::main()) - 1);
   EXPECT_EQ(info.routine.view(), "main");
-  EXPECT_EQ(info.line, probe::kMainCallLine);
-  EXPECT_EQ(info.source.view(), "probe_routines.cpp");
+  EXPECT_EQ(info.row.line, probe::kMainCallLine);
+  EXPECT_TRUE(EndsWith(info.row.source.view(), kProbeFile)) << info.row.source.view();
 }
 
-[[gnu::noinline]] const void* HereInThisFile() { return __builtin_return_address(0); }
+[[gnu::noinline]] const void* ReturnAddress() { return __builtin_return_address(0); }
 
-TEST(LineTable, CodeOutsideTheDescribedUnitGivesNothing) {
-  struct Case {
-    const char* what;
-    const void* address;
-    std::string_view unit;
-  };
-  const Case cases[] = {
-      {"another unit of the same file", HereInThisFile(), kProbeUnit},
-      {"the unit is not the one described", probe::TwoCalls().first, "cerchio.cpp"},
-  };
-  for (const Case& c : cases) {
-    platform::LineInfo info;
-    info.routine.assign("stale");
-    info.source.assign("stale");
-    info.line = 99;
-    EXPECT_TRUE(platform::GetLineInfo(c.address, c.unit, info)) << c.what;
-    EXPECT_TRUE(info.routine.empty()) << c.what;
-    EXPECT_TRUE(info.source.empty()) << c.what;
-    EXPECT_EQ(info.line, 0u) << c.what;
-  }
+// Which code a report describes is the caller's choice: the table describes every unit it holds,
+// this test's own among them.
+TEST(LineTable, DescribesAnyUnitOfTheFile) {
+  const auto info = Lookup(ReturnAddress());
+  EXPECT_EQ(info.routine.view(), "TestBody");
+  EXPECT_TRUE(EndsWith(info.row.source.view(), "/tests/lineinfo/line_table_test.cpp")) << info.row.source.view();
 }
 
 TEST(LineTable, AFileWithoutATableFails) {
   const probe::CallSites calls = probe::TwoCalls();
   for (const char* path : {LINEINFO_STRIPPED_PROBE, "/nonexistent/cerchio"}) {
     platform::LineInfo info;
-    EXPECT_FALSE(platform::ReadLineInfo(path, 0, calls.first, kProbeUnit, info)) << path;
-    EXPECT_TRUE(info.routine.empty() && info.source.empty() && info.line == 0) << path;
+    info.routine.assign("stale");
+    info.row.line = 99;
+    EXPECT_FALSE(platform::ReadLineInfo(path, 0, calls.first, info)) << path;
+    EXPECT_TRUE(info.routine.empty() && info.row.source.empty() && info.row.line == 0 && info.row.start == nullptr)
+        << path;
   }
 }
 

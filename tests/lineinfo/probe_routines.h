@@ -16,7 +16,7 @@ inline constexpr unsigned kMainCallLine = 27;
 
 CallSites TwoCalls();
 
-// A routine that the table names "main": its file is shown without a directory.
+// A routine that the table names "main"; the return address of its call on kMainCallLine.
 const void* main();
 
 }  // namespace probe

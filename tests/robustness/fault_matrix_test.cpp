@@ -1,5 +1,6 @@
-// The run under hostile standard handles and hostile input, end to end: every case ends by itself
-// with its exact output and status, nothing on standard error, never by a signal.
+// The run under hostile input, end to end: a terminal that hangs up, input of unusual size, and a
+// report longer than the buffer. Every case ends by itself with its exact output and status and
+// nothing on standard error. (Standard handles that refuse the traffic: tests/e2e.)
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -26,7 +27,6 @@ using e2e::kQuestion;
 using e2e::pass;
 
 const std::string kNormalRun = "5\nn\n\n";
-const std::string kBadRadius = "abc\n";
 
 // An unnamed regular file holding `bytes`, positioned at its start.
 int InputFile(const std::string& bytes) {
@@ -37,64 +37,7 @@ int InputFile(const std::string& bytes) {
   return fd;
 }
 
-// ---- Standard output that refuses the text -------------------------------------------------------
-
-struct OutputCase {
-  const char* name;
-  const char* device;  // opened for writing as standard output; null: not open at all
-  std::string input;
-  int status;
-};
-void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
-
-const OutputCase kOutputCases[] = {
-    // A character device: the prompt's statement end already writes and is refused.
-    {"dev_full_normal_run", "/dev/full", kNormalRun, 101},
-    {"dev_full_bad_radius", "/dev/full", kBadRadius, 101},
-    // Not open: not a character device, so everything waits for the run end's flush, which fails.
-    // A lost normal run must not end with 0; a run already ending with 106 keeps its number.
-    {"closed_normal_run", nullptr, kNormalRun, 101},
-    {"closed_bad_radius", nullptr, kBadRadius, 106},
-    {"closed_two_buffers_of_text", nullptr, "5\ns\n5\ns\n5\nn\n\n", 101},
-};
-
-class RefusedOutput : public ::testing::TestWithParam<OutputCase> {};
-
-TEST_P(RefusedOutput, EndsWithItsStatus) {
-  const OutputCase& c = GetParam();
-  const int in = InputFile(c.input);
-  const int out = c.device ? open(c.device, O_WRONLY) : kClosed;
-  const e2e::RunResult r = run_with(CERCHIO_BINARY, in, out);
-  close(in);
-  if (out >= 0) close(out);
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.err, "") << e2e::escaped(r.err);
-  EXPECT_TRUE(r.exited && r.status == c.status) << e2e::describe(r);
-}
-
-INSTANTIATE_TEST_SUITE_P(Matrix, RefusedOutput, ::testing::ValuesIn(kOutputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// A pipe whose reader has gone, on a run long enough to overflow the buffer in the middle of the
-// dialogue: the first refused write is the end, at status 101, and no signal kills the program.
-TEST(RefusedOutput, PipeWithoutReaderMidDialogue) {
-  std::string input;
-  for (int i = 0; i < 10; ++i) input += "5\ns\n";
-  const e2e::RunResult r = e2e::run_cerchio(e2e::In::Pipe, e2e::Out::PipeNoReader, input + "5\nn\n\n");
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_TRUE(r.exited && r.status == 101) << e2e::describe(r);
-}
-
-// ---- Standard input that gives nothing ---------------------------------------------------------------
-
-// The null device is a character device that is always at its end: no number before the end.
-TEST(UnreadableInput, NullDevice) {
-  const int in = open("/dev/null", O_RDONLY);
-  const e2e::RunResult r = run_with(CERCHIO_BINARY, in, kCapture);
-  close(in);
-  ExpectRun(r, ends_in_report(kPrompt, 106, e2e::kLineReadRadius), 106);
-}
+// ---- A terminal that hangs up ---------------------------------------------------------------------
 
 // A terminal that hangs up while the program waits at each of its three reads: the read fails
 // with a device error (30), run-time error 161 at that read. At the radius the number read then

@@ -5,6 +5,7 @@
 
 #include "app/dialogue.h"
 #include "app/runtime/run_end.h"
+#include "console/std_channels.h"
 #include "console/text_io.h"
 #include "tests/faults/unbounded_recursion.h"
 

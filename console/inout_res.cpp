@@ -1,5 +1,5 @@
-#include "console/file_funcs.h"
-#include "console/text_io.h"
+#include "console/inout_res.h"
+
 #include "platform/handles.h"
 
 namespace console {

@@ -1,9 +1,34 @@
-#include "bench/allocation_count.h"
+#include "tests/allocation_count/allocation_count.h"
 
 #include <atomic>
 #include <cstddef>
 #include <new>
 
+#include "platform/linux/address_sanitizer.h"
+
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+
+void Count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+namespace heap {
+std::uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace heap
+
+#ifdef CERCHIO_ASAN
+// The address sanitizer's allocator cannot be replaced, but it calls a hook on every allocation,
+// whichever entry point made it. Declared here: GCC's sanitizer headers leave this one out.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_allocation)(const volatile void*, std::size_t),
+                                                        void (*on_release)(const volatile void*));
+
+namespace {
+void OnAllocation(const volatile void*, std::size_t) { Count(); }
+void OnRelease(const volatile void*) {}
+[[maybe_unused]] const int g_hooks_installed = __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease);
+}  // namespace
+
+#else
 // glibc's own allocator under its internal names, so that the replacements below can forward to
 // it without calling themselves.
 extern "C" {
@@ -14,17 +39,11 @@ void __libc_free(void* p);
 }
 
 namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
 void* Counted(void* p) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  Count();
   return p;
 }
 }  // namespace
-
-namespace bench {
-std::uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
-}  // namespace bench
 
 extern "C" {
 void* malloc(std::size_t size) { return Counted(__libc_malloc(size)); }
@@ -44,3 +63,4 @@ void free(void* p) { __libc_free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { __libc_free(p); }
 [[gnu::noinline]] void operator delete[](void* p) noexcept { __libc_free(p); }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { __libc_free(p); }
+#endif

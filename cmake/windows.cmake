@@ -1,0 +1,27 @@
+# The Windows build: the same program code over the Win32 platform layer, for x86-64 and i686.
+if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|i686")
+  message(FATAL_ERROR "the Windows program computes in the x87 80-bit format: x86-64 or i686 only")
+endif()
+
+add_compile_options(-Wall -Wextra -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer)
+# The report walks frame links: each frame pointer must point at the saved link with the return
+# address above it. With unwinding tables the x86-64 compiler places the frame pointer anywhere
+# in the frame (as the system's unwinder allows), so the program is built without them; no
+# code of its own throws or unwinds.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  add_compile_options(-fno-asynchronous-unwind-tables -fno-unwind-tables)
+endif()
+function(cerchio_program_code target)
+  target_compile_options(${target} PRIVATE -fno-exceptions)
+endfunction()
+
+add_subdirectory(platform/dwarf)
+add_subdirectory(platform/windows)
+add_subdirectory(console)
+add_subdirectory(app)
+
+# The test-only program that provokes processor faults, for the Windows suite under Wine.
+add_executable(fault_program ${PROJECT_SOURCE_DIR}/tests/faults/fault_program.cpp)
+target_link_libraries(fault_program PRIVATE cerchio_entry)
+set_target_properties(fault_program PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+cerchio_program_code(fault_program)

@@ -1,0 +1,46 @@
+// The main thread's stack is the one the executable reserves (16 MiB, from the link); the entry
+// is called on it with a null frame link, so that the walk from main ends at the start-up code.
+#include "platform/main_stack.h"
+
+#include "platform/windows/win32.h"
+
+namespace platform {
+
+namespace {
+
+StackBounds bounds{};
+
+}  // namespace
+
+StackBounds MainStackBounds() { return bounds; }
+
+void RunOnMainStack(void (*entry)()) {
+  ULONG_PTR low = 0;
+  ULONG_PTR high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  // The lowest pages of the reservation stay the system's guard against overflow.
+  bounds = StackBounds{low, low + 3 * system.dwPageSize, high};
+#if defined(__x86_64__)
+  asm volatile(
+      "xor %%ebp, %%ebp\n\t"
+      "sub $32, %%rsp\n\t"
+      "call *%0\n\t"
+      "ud2"
+      :
+      : "r"(entry)
+      : "memory");
+#else
+  asm volatile(
+      "xor %%ebp, %%ebp\n\t"
+      "call *%0\n\t"
+      "ud2"
+      :
+      : "r"(entry)
+      : "memory");
+#endif
+  __builtin_unreachable();
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/dwarf/bytes.h"
+
+namespace {
+
+using platform::dwarf::Bytes;
+using platform::dwarf::Cursor;
+
+Bytes Of(const std::vector<std::uint8_t>& bytes) { return {bytes.data(), bytes.size()}; }
+
+TEST(Cursor, VariableLengthNumbers) {
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t unsigned_value;
+    std::int64_t signed_value;
+  };
+  const Case cases[] = {
+      {{0x02}, 2, 2},
+      {{0x7F}, 127, -1},
+      {{0x80, 0x01}, 128, 128},
+      {{0xE5, 0x8E, 0x26}, 624485, 624485},
+      {{0xC0, 0xBB, 0x78}, 1973696, -123456},
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, UINT64_MAX, -1},
+  };
+  for (const Case& c : cases) {
+    Cursor u(Of(c.bytes));
+    EXPECT_EQ(u.uleb(), c.unsigned_value);
+    EXPECT_TRUE(u.at_end() && !u.broken());
+    Cursor s(Of(c.bytes));
+    EXPECT_EQ(s.sleb(), c.signed_value);
+  }
+}
+
+TEST(Cursor, ReadingPastTheEndBreaksTheCursorAndGivesZero) {
+  const std::vector<std::uint8_t> bytes = {0x01, 0x02, 0x03, 0x80};
+  Cursor fixed(Of(bytes));
+  EXPECT_EQ(fixed.u16(), 0x0201u);
+  EXPECT_EQ(fixed.u32(), 0u);
+  EXPECT_TRUE(fixed.broken());
+  EXPECT_EQ(fixed.u8(), 0u);  // stays broken
+
+  Cursor unterminated(Of(bytes), 3);
+  EXPECT_EQ(unterminated.uleb(), 0u);
+  EXPECT_TRUE(unterminated.broken());
+
+  Cursor text(Of(bytes));
+  EXPECT_TRUE(text.cstring().empty());
+  EXPECT_TRUE(text.broken());
+
+  Cursor skip(Of(bytes));
+  skip.skip(5);
+  EXPECT_TRUE(skip.broken());
+  EXPECT_TRUE(platform::dwarf::StringAt(Of(bytes), 9).empty());
+}
+
+TEST(Cursor, LittleEndianFixedWidths) {
+  const std::vector<std::uint8_t> bytes = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 'a', 'b', 0};
+  Cursor cursor(Of(bytes));
+  EXPECT_EQ(cursor.fixed(3), 0x332211u);
+  cursor = Cursor(Of(bytes));
+  EXPECT_EQ(cursor.u64(), 0x8877665544332211u);
+  EXPECT_EQ(cursor.cstring(), "ab");
+  EXPECT_TRUE(cursor.at_end() && !cursor.broken());
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The reader against the Linux build's own lookup through libdw: both must answer alike for every
+// byte of the dialogue's code in this build's program, and of the probe unit's code.
+#include <gtest/gtest.h>
+
+#include "platform/dwarf/lookup.h"
+#include "platform/line_table.h"
+#include "platform/linux/line_table_file.h"
+#include "tests/dwarf/probe_files.h"
+
+namespace {
+
+struct Subject {
+  const char* file;
+  const char* unit;
+};
+
+void PrintTo(const Subject& subject, std::ostream* out) { *out << subject.unit; }
+
+// libdw leaves a path relative to the compilation directory as it is, where the reader (like
+// addr2line) puts that directory in front; a build through a compiler cache that rewrites absolute
+// paths gives such paths.
+bool SameSource(std::string_view ours, std::string_view theirs) {
+  if (ours == theirs) return true;
+  return !theirs.empty() && theirs.front() != '/' && ours.ends_with("/" + std::string(theirs));
+}
+
+class LibdwAgreement : public testing::TestWithParam<Subject> {};
+
+void ExpectSameRow(const platform::dwarf::TableRow& ours, const platform::SourceRow& theirs, const char* which) {
+  SCOPED_TRACE(which);
+  EXPECT_EQ(ours.found ? reinterpret_cast<const void*>(ours.start) : nullptr, theirs.start);
+  EXPECT_EQ(ours.line, theirs.line);
+  EXPECT_TRUE(SameSource(ours.source(), theirs.source.view())) << ours.source() << " vs " << theirs.source.view();
+}
+
+TEST_P(LibdwAgreement, EveryByteOfTheUnitGetsTheSameAnswer) {
+  const Subject& subject = GetParam();
+  const auto file = dwarf_test::LoadFile(subject.file);
+  ASSERT_FALSE(file.empty()) << subject.file;
+  platform::dwarf::DebugSections sections;
+  ASSERT_TRUE(platform::dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
+  const auto stretches = dwarf_test::UnitStretches(sections, subject.unit);
+  ASSERT_FALSE(stretches.empty());
+  std::size_t described = 0;
+  for (const auto& stretch : stretches) {
+    for (std::uint64_t a = stretch.low - 1; a <= stretch.high; ++a) {
+      platform::dwarf::TablePosition ours;
+      ASSERT_TRUE(platform::dwarf::ReadTablePosition(sections, a, ours));
+      platform::LineInfo theirs;
+      // The file on disk, taken as loaded at its link-time addresses.
+      ASSERT_TRUE(platform::ReadLineInfo(subject.file, sections.link_base, reinterpret_cast<const void*>(a), theirs));
+      SCOPED_TRACE(testing::Message() << subject.file << " at 0x" << std::hex << a);
+      EXPECT_EQ(ours.routine, theirs.routine.view());
+      ExpectSameRow(ours.row, theirs.row, "row");
+      ExpectSameRow(ours.previous, theirs.previous, "previous");
+      if (ours.row.line != 0) ++described;
+    }
+  }
+  EXPECT_GT(described, 50u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, LibdwAgreement,
+                         testing::Values(Subject{CERCHIO_EXE, "cerchio.cpp"},
+                                         Subject{DWARF_PROBE_ELF, "probe_unit.cpp"}),
+                         [](const testing::TestParamInfo<Subject>& info) {
+                           return std::string(info.index == 0 ? "Dialogue" : "Probe");
+                         });
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "tests/dwarf/probe_files.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/dwarf/ranges.h"
+#include "platform/dwarf/units.h"
+
+namespace dwarf_test {
+
+std::vector<std::uint8_t> LoadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string RunCommand(const std::string& command, bool& ok) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  ok = pipe != nullptr;
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  ok = pclose(pipe) == 0;
+  return output;
+}
+
+std::vector<platform::dwarf::Stretch> UnitStretches(const platform::dwarf::DebugSections& sections,
+                                                     std::string_view unit) {
+  using namespace platform::dwarf;
+  std::vector<Stretch> stretches;
+  Unit cu;
+  for (std::uint64_t offset = 0; offset < sections.info.size && ReadUnitHeader(sections, offset, cu); offset = cu.end) {
+    Entry root;
+    std::string_view name;
+    if (!ReadRootEntry(sections, cu, root) || !ResolveString(root.name, sections, cu.encoding, cu.bases, name) ||
+        BaseName(name) != unit) {
+      continue;
+    }
+    ForEachStretch(
+        sections, cu, root,
+        [](void* context, const Stretch& stretch) {
+          static_cast<std::vector<Stretch>*>(context)->push_back(stretch);
+          return true;
+        },
+        &stretches);
+  }
+  return stretches;
+}
+
+std::uint64_t SymbolAddress(const std::string& nm, const std::string& file, const std::string& name) {
+  bool ok = false;
+  const std::string listing = RunCommand(nm + " -C '" + file + "'", ok);
+  std::istringstream lines(listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    // "ADDRESS TYPE NAME"
+    const auto first = line.find(' ');
+    if (first == std::string::npos || line.size() < first + 3) continue;
+    const std::string symbol = line.substr(first + 3);
+    if (symbol.rfind(name + "(", 0) == 0) return std::stoull(line.substr(0, first), nullptr, 16);
+  }
+  return 0;
+}
+
+std::vector<platform::dwarf::Stretch> SizedRoutines(const std::string& nm, const std::string& file) {
+  bool ok = false;
+  std::istringstream lines(RunCommand(nm + " -S '" + file + "'", ok));
+  std::vector<platform::dwarf::Stretch> routines;
+  std::string line;
+  while (std::getline(lines, line)) {
+    // "ADDRESS SIZE TYPE NAME" for a symbol with a size.
+    std::istringstream fields(line);
+    std::string address;
+    std::string size;
+    std::string type;
+    std::string name;
+    if (!(fields >> address >> size >> type >> name) || (type != "t" && type != "T")) continue;
+    // Routines the compiler makes itself (static initialisation, the sanitizers' module set-up)
+    // have a symbol but no entry in the tables.
+    if (name.rfind("_sub_", 0) == 0 || name.rfind("_GLOBAL__sub_", 0) == 0) continue;
+    const std::uint64_t low = std::stoull(address, nullptr, 16);
+    routines.push_back({low, low + std::stoull(size, nullptr, 16)});
+  }
+  return routines;
+}
+
+}  // namespace dwarf_test

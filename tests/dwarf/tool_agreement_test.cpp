@@ -1,0 +1,163 @@
+// The reader against addr2line, which reads the same tables with its own code: for every byte
+// of the probe unit's code, the routine, line and file a report line shows from the reader's
+// answer must be what the tool's answers for that address and the one before it imply.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/runtime/line_info.h"
+#include "platform/dwarf/lookup.h"
+#include "platform/dwarf/sections.h"
+#include "tests/dwarf/probe_files.h"
+#include "tests/dwarf/tool_answers.h"
+
+namespace {
+
+using platform::dwarf::DebugSections;
+using dwarf_test::ToolAnswer;
+
+constexpr std::string_view kUnit = "probe_unit.cpp";
+
+struct Probe {
+  const char* what;
+  const char* file;  // empty when its compiler is not installed
+  const char* addr2line;
+  const char* nm;
+  const char* missing;  // what to say when it cannot be checked
+};
+
+void PrintTo(const Probe& probe, std::ostream* out) { *out << probe.what; }
+
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+
+// Whether the tool's answer is a row of the unit's own file. Where no row covers an address
+// inside the unit, the tool answers with the unit's name as it was compiled and line 0: that is
+// no row at all.
+bool Own(const dwarf_test::ToolFrame& frame) {
+  return BaseName(frame.file) == kUnit && !(frame.line == 0 && frame.file == kUnit);
+}
+
+// What the reader must say at `address`, derived from the tool's answers at it and just below.
+struct Expected {
+  std::string routine;
+  std::uint32_t line = 0;
+  std::string source;
+};
+
+// `in_routine`: false where the address lies in no routine the tables describe, such as the
+// padding behind one, which the tool still names after the symbol before it.
+Expected Expect(const ToolAnswer& here, const ToolAnswer* below, bool in_routine) {
+  Expected expected;
+  const bool has_routine = in_routine && here.routine() != "??";
+  if (has_routine) expected.routine = dwarf_test::PlainName(here.routine());
+  auto source = [](const dwarf_test::ToolFrame& frame) { return BaseName(frame.file); };
+  // Where the routine (or this stretch of it) starts, no row of it lies below the address.
+  const bool at_start = has_routine && (below == nullptr || below->routine() != here.routine());
+  if (!at_start && below != nullptr && Own(below->row())) {
+    expected.line = below->row().line;
+    expected.source = source(below->row());
+  } else if (has_routine && Own(here.row())) {
+    expected.source = source(here.row());
+  }
+  return expected;
+}
+
+// What a report line shows of the reader's answer at `address`; the rows' starts stay link-time
+// addresses, as `address` is one.
+app::ShownPosition Shown(const DebugSections& sections, std::uint64_t address, platform::LineInfo& info) {
+  platform::dwarf::TablePosition position;
+  EXPECT_TRUE(platform::dwarf::ReadTablePosition(sections, address, position));
+  info = platform::LineInfo{};
+  info.routine.assign(position.routine);
+  auto fill = [](platform::SourceRow& out, const platform::dwarf::TableRow& row) {
+    if (!row.found) return;
+    out.start = reinterpret_cast<const void*>(row.start);
+    out.source.assign(row.source());
+    out.line = row.line;
+  };
+  fill(info.row, position.row);
+  fill(info.previous, position.previous);
+  return app::ShowPosition(reinterpret_cast<const void*>(address), info);
+}
+
+class ToolAgreement : public testing::TestWithParam<Probe> {};
+
+std::string ProbeName(const testing::TestParamInfo<Probe>& info) {
+  static const char* const kNames[] = {"Elf", "Pe64", "Pe32"};
+  return kNames[info.index];
+}
+
+TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
+  const Probe& probe = GetParam();
+  if (*probe.file == '\0') GTEST_SKIP() << "not run: " << probe.missing;
+  const auto file = dwarf_test::LoadFile(probe.file);
+  ASSERT_FALSE(file.empty()) << probe.file;
+  DebugSections sections;
+  ASSERT_TRUE(platform::dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
+
+  const auto stretches = dwarf_test::UnitStretches(sections, kUnit);
+  ASSERT_FALSE(stretches.empty());
+  std::vector<std::uint64_t> addresses;
+  for (const auto& stretch : stretches) {
+    for (std::uint64_t a = stretch.low - 1; a <= stretch.high; ++a) addresses.push_back(a);
+  }
+  const auto answers = dwarf_test::AskTool(probe.addr2line, probe.file, addresses);
+  ASSERT_FALSE(answers.empty()) << "the tool gave no answers: " << probe.addr2line;
+
+  // Where the symbol table has sizes, they tell the padding between routines.
+  const auto sized = dwarf_test::SizedRoutines(probe.nm, probe.file);
+  auto in_routine = [&](std::uint64_t a) {
+    if (sized.empty()) return true;
+    for (const auto& routine : sized) {
+      if (routine.low <= a && a < routine.high) return true;
+    }
+    return false;
+  };
+
+  std::set<std::string> routines_seen;
+  std::size_t with_line = 0;
+  for (const auto& stretch : stretches) {
+    for (std::uint64_t a = stretch.low; a < stretch.high; ++a) {
+      const auto here = answers.find(a);
+      const auto below = answers.find(a - 1);
+      ASSERT_NE(here, answers.end());
+      const Expected expected = Expect(here->second, below == answers.end() ? nullptr : &below->second, in_routine(a));
+      SCOPED_TRACE(testing::Message() << probe.what << " at 0x" << std::hex << a << " (" << here->second.routine()
+                                      << ")");
+      platform::LineInfo info;
+      const app::ShownPosition position = Shown(sections, a, info);
+      EXPECT_EQ(position.routine, expected.routine);
+      EXPECT_EQ(position.line, expected.line);
+      EXPECT_EQ(position.source, expected.source);
+      routines_seen.insert(std::string(position.routine));
+      if (position.line != 0) ++with_line;
+    }
+  }
+  // The walk must have covered the unit's routines, not a corner of it.
+  for (const char* name : {"main", "Area", "Sum", "MostlyFast", "Rare", "WithLambda", "WithHeaderCode"}) {
+    EXPECT_TRUE(routines_seen.count(name)) << name;
+  }
+  EXPECT_GT(with_line, 100u);
+
+  // In a routine of another unit, the reader answers with that unit's routine and file, never
+  // with the probe unit's lines.
+  const std::uint64_t other = dwarf_test::SymbolAddress(probe.nm, probe.file, "OtherUnitRoutine");
+  ASSERT_NE(other, 0u);
+  platform::LineInfo info;
+  const app::ShownPosition position = Shown(sections, other + 4, info);
+  EXPECT_EQ(position.routine, "OtherUnitRoutine");
+  EXPECT_EQ(position.source, "probe_other.cpp");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probes, ToolAgreement,
+    testing::Values(Probe{"ELF, this build's compiler", DWARF_PROBE_ELF, ADDR2LINE, NM, ""},
+                    Probe{"PE32+, mingw-w64 x86-64", DWARF_PROBE_PE64, MINGW64_ADDR2LINE, MINGW64_NM,
+                          "x86_64-w64-mingw32-g++ is not installed"},
+                    Probe{"PE32, mingw-w64 i686", DWARF_PROBE_PE32, MINGW32_ADDR2LINE, MINGW32_NM,
+                          "i686-w64-mingw32-g++ is not installed"}),
+    ProbeName);
+
+}  // namespace

@@ -1,0 +1,12 @@
+#!/bin/sh
+# The program starts with the C library alone: no C++ runtime library (the program code is built
+# without exceptions and must call nothing that throws), and libdw only when a report opens it.
+# usage: libc_alone.sh READELF PROGRAM
+set -eu
+needed=$("$1" -d "$2" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ')
+if [ "$needed" != "libc.so.6 " ]; then
+  echo "FAIL: $2 needs: $needed"
+  "$1" --dyn-syms -W "$2" | grep ' UND ' | grep -v 'GLIBC_' || true
+  exit 1
+fi
+echo "$2 needs libc.so.6 alone"

@@ -1,0 +1,172 @@
+// The Windows program under Wine through the redirections a user makes: the overflow points,
+// the character devices, a pipe without a reader, the report's addresses and the copy without
+// debug information. Differences of Wine from Windows are stated in the output as such.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dialogue_text.h"
+#include "run_cerchio.h"
+#include "tests/windows/wine_session.h"
+
+namespace {
+
+using namespace e2e;
+
+// Runs a shell command line with `input` on standard input (a temporary file) and gives its
+// standard output (another temporary file, unless the line redirects it) and exit status.
+struct ShellRun {
+  int status = -1;
+  std::string out;
+};
+
+ShellRun RunShell(const std::string& command, const std::string& input, const std::string& out_target = "") {
+  char in_path[] = "/tmp/cerchio-wine-in-XXXXXX";
+  char out_path[] = "/tmp/cerchio-wine-out-XXXXXX";
+  close(mkstemp(in_path));
+  close(mkstemp(out_path));
+  std::ofstream(in_path, std::ios::binary) << input;
+  const std::string target = out_target.empty() ? out_path : out_target;
+  const std::string line = command + " < '" + in_path + "' > '" + target + "' 2>/dev/null";
+  ShellRun run;
+  const int raw = std::system(line.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(out_path, std::ios::binary);
+  run.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::remove(in_path);
+  std::remove(out_path);
+  return run;
+}
+
+class Wine : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!wine_test::CanRun(why)) GTEST_SKIP() << "not run: " << why;
+  }
+};
+
+const std::string kFive = pass("78.540", "31.416");
+
+TEST_F(Wine, OverflowPointsEndWith205WhereTheStatementsStand) {
+  struct Case {
+    const char* radius;
+    std::string output;
+  };
+  const std::string area_label = "L'area del cerchio risulta:  ";
+  auto report = [](const std::string& location) {
+    return "Runtime error 205 at $XXXXXXXX" + kCrLf + location + kCrLf + "  $XXXXXXXX" + kCrLf + kCrLf;
+  };
+  const std::string area_line = "  $XXXXXXXX  main,  line 18 of cerchio.cpp";
+  const std::string radius_line = "  $XXXXXXXX  main,  line 12 of cerchio.cpp";
+  const Case cases[] = {
+      {"1e200", kPrompt + area_label + report(area_line)},
+      {"-1e200", kPrompt + area_label + report(area_line)},
+      {"7.564545572282618e153", kPrompt + area_label + report(area_line)},
+      {"1e400", kPrompt + report(radius_line)},
+      {"1.8e308", kPrompt + report(radius_line)},
+      // Inside the conversion: no line of the dialogue, the address alone.
+      {"1e5000", kPrompt + report("  $XXXXXXXX")},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run_cerchio(In::Pipe, Out::Pipe, std::string(c.radius) + "\r\nn\r\n\r\n");
+    EXPECT_TRUE(SameBytes(r.out, exactly(c.output))) << c.radius;
+    EXPECT_TRUE(r.exited && r.status == 205) << c.radius << ": " << describe(r);
+  }
+  const RunResult largest = run_cerchio(In::Pipe, Out::Pipe, "7.564545572282617e153\r\nn\r\n\r\n");
+  EXPECT_TRUE(SameBytes(largest.out, exactly(pass(" 1.79769313486232E+308", " 4.75294415952565E+154") + kQuestion +
+                                             kClosing)));
+  EXPECT_TRUE(largest.exited && largest.status == 0) << describe(largest);
+}
+
+TEST_F(Wine, TheNullDeviceIsACharacterDevice) {
+  // Output to /dev/null is a console to the program: every statement is handed over, and
+  // every write succeeds.
+  EXPECT_EQ(RunShell(WINE_CERCHIO, "5\r\nn\r\n\r\n", "/dev/null").status, 0);
+  EXPECT_EQ(RunShell(WINE_CERCHIO, "abc\r\n", "/dev/null").status, 106);
+  // Input from /dev/null ends at once: the radius read finds no number.
+  const ShellRun from_null = RunShell(WINE_CERCHIO " < /dev/null", "");
+  EXPECT_EQ(from_null.status, 106);
+  EXPECT_TRUE(SameBytes(mask_addresses(from_null.out), ends_in_report(kPrompt, 106, kLineReadRadius)));
+}
+
+TEST_F(Wine, AFullDeviceRefusesTheFirstStatement) {
+  for (const char* input : {"5\r\nn\r\n\r\n", "abc\r\n"}) {
+    const RunResult r = run_cerchio(In::Pipe, Out::DevFull, input);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.exited && r.status == 101) << describe(r);
+  }
+}
+
+TEST_F(Wine, APipeWithoutReaderEndsWith101) {
+  std::cout << "stated exception (Wine): a write to a pipe without reader fails with error 233 where Windows "
+               "gives 232; both become run-time error 101\n";
+  const RunResult normal = run_cerchio(In::Pipe, Out::PipeNoReader, "5\r\ns\r\n5\r\ns\r\n5\r\nn\r\n\r\n");
+  EXPECT_TRUE(normal.exited && normal.status == 101) << describe(normal);
+  // The report of a bad radius is lost with the pipe; the run keeps its first error's number.
+  const RunResult bad = run_cerchio(In::Pipe, Out::PipeNoReader, "abc\r\n");
+  EXPECT_TRUE(bad.exited && bad.status == 106) << describe(bad);
+}
+
+TEST_F(Wine, AClosedPipeIsEndOfInput) {
+  std::cout << "stated exception (Wine): a pipe whose writer has gone gives a read of 0 bytes where Windows fails "
+               "the read with error 109; both are end of input\n";
+  const RunResult r = run_cerchio(In::Pipe, Out::Pipe, "5\r\n");
+  EXPECT_TRUE(SameBytes(r.out, exactly(kFive + kQuestion + kClosing)));
+  EXPECT_TRUE(r.exited && r.status == 0) << describe(r);
+}
+
+// The digits of "Runtime error N at $XXXXXXXX" and of each backtrace line, unmasked.
+std::vector<unsigned long> ReportAddresses(const std::string& out) {
+  std::vector<unsigned long> addresses;
+  const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  for (std::size_t at = out.find('$'); at != std::string::npos; at = out.find('$', at + 1)) {
+    const std::string digits = out.substr(at + 1, 8);
+    if (digits.size() == 8 && std::all_of(digits.begin(), digits.end(), hex)) {
+      addresses.push_back(std::stoul(digits, nullptr, 16));
+    }
+  }
+  return addresses;
+}
+
+TEST_F(Wine, ReportAddressesAreTheAbsoluteCodeAddresses) {
+  const ShellRun run = RunShell(WINE_CERCHIO, "abc\r\n");
+  ASSERT_EQ(run.status, 106);
+  const auto addresses = ReportAddresses(run.out);
+  ASSERT_EQ(addresses.size(), 3u) << run.out;
+  EXPECT_EQ(addresses[0], addresses[1]);
+  for (unsigned long a : addresses) EXPECT_TRUE(a >= 0x00401000 && a < 0x00500000) << std::hex << a;
+  // The tool that reads the same table puts the address one byte back on the radius statement.
+  char command[512];
+  std::snprintf(command, sizeof command, "%s -e '%s' 0x%lx", MINGW_ADDR2LINE, WINDOWS_CERCHIO, addresses[0] - 1);
+  FILE* pipe = popen(command, "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[512] = {};
+  ASSERT_NE(fgets(line, sizeof line, pipe), nullptr);
+  pclose(pipe);
+  EXPECT_NE(std::string(line).find("/app/cerchio.cpp:12"), std::string::npos) << line;
+  // The same build prints the same digits on every run.
+  EXPECT_EQ(RunShell(WINE_CERCHIO, "abc\r\n").out, run.out);
+}
+
+TEST_F(Wine, ACopyWithoutDebugInformationGivesPlainLines) {
+  const std::string stripped = std::string(WINE_DIR) + "/cerchio-stripped.exe";
+  const std::string strip = std::string(MINGW_OBJCOPY) + " --strip-debug '" WINDOWS_CERCHIO "' '" + stripped + "'";
+  ASSERT_EQ(std::system(strip.c_str()), 0);
+  const ShellRun run = RunShell(std::string(WINE_RUN " ") + "'" + stripped + "'", "abc\r\n");
+  EXPECT_EQ(run.status, 106);
+  EXPECT_EQ(mask_addresses(run.out), kPrompt + "Runtime error 106 at $XXXXXXXX" + kCrLf + "  $XXXXXXXX" + kCrLf +
+                                         "  $XXXXXXXX" + kCrLf + kCrLf);
+}
+
+TEST_F(Wine, AStackOverflowIsNotCaughtUnderWine) {
+  GTEST_SKIP() << "not run under Wine: a stack overflow ends the process before any filter runs; run-time error "
+                  "202 is checked on Windows only";
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The Windows program on a terminal under Wine. Wine's console wraps every write in cursor and
+// erase sequences, so the test renders the output on a screen and compares what a person sees.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/windows/screen.h"
+#include "tests/windows/wine_session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Step {
+  std::string wait_for;  // text that must be on the screen before typing
+  std::string type;      // keys; Enter is a carriage return, as a terminal sends it
+};
+
+struct TerminalRun {
+  std::vector<std::string> lines;
+  int status = -1;
+  std::string stalled;  // the text a step waited for in vain
+};
+
+bool ScreenShows(const screen_test::Screen& screen, const std::string& text) {
+  for (const std::string& line : screen.Lines()) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Reads what the program wrote for up to `limit`, rendering it and answering its queries.
+bool Pump(int master, screen_test::Screen& screen, Clock::duration limit) {
+  pollfd fd{master, POLLIN, 0};
+  const int ready = poll(&fd, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limit).count()));
+  if (ready <= 0) return ready == 0;
+  char buffer[4096];
+  const ssize_t got = read(master, buffer, sizeof buffer);
+  if (got <= 0) return false;
+  screen.Feed({buffer, static_cast<std::size_t>(got)});
+  const std::string replies = screen.TakeReplies();
+  if (!replies.empty() && write(master, replies.data(), replies.size()) < 0) return false;
+  return true;
+}
+
+TerminalRun RunOnTerminal(const std::vector<Step>& steps) {
+  TerminalRun run;
+  screen_test::Screen screen(40, 100);
+  winsize size{40, 100, 0, 0};
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", "exec " WINE_CERCHIO, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (const Step& step : steps) {
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!ScreenShows(screen, step.wait_for) && Clock::now() < deadline) {
+      if (!Pump(master, screen, std::chrono::milliseconds(100))) break;
+    }
+    if (!ScreenShows(screen, step.wait_for)) {
+      run.stalled = step.wait_for;
+      break;
+    }
+    // Let the program settle into its read before typing.
+    Pump(master, screen, std::chrono::milliseconds(300));
+    if (write(master, step.type.data(), step.type.size()) < 0) break;
+  }
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  int raw = 0;
+  while (waitpid(pid, &raw, WNOHANG) == 0 && Clock::now() < deadline) Pump(master, screen, std::chrono::milliseconds(50));
+  if (waitpid(pid, &raw, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &raw, 0);
+  }
+  // What the program wrote just before it ended.
+  while (Pump(master, screen, std::chrono::milliseconds(200))) {
+  }
+  close(master);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.lines = screen.Lines();
+  return run;
+}
+
+std::string Shown(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "|" + line + "\n";
+  return text;
+}
+
+// The lines from the first prompt on: Wine may clear or position the screen first.
+std::vector<std::string> FromPrompt(const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("Inserisci", 0) == 0) return {lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end()};
+  }
+  return lines;
+}
+
+class WineTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!wine_test::CanRun(why)) GTEST_SKIP() << "not run: " << why;
+  }
+};
+
+const char kPrompt[] = "Inserisci il raggio del cerchio:";
+const char kQuestion[] = "Effettuare un calcolo con un nuovo raggio ?";
+const char kClosing[] = "Premi un tasto per uscire del programma...";
+
+TEST_F(WineTerminal, TheDialogueAsAPersonSeesIt) {
+  const TerminalRun run = RunOnTerminal({{kPrompt, "5\r"}, {kQuestion, "n\r"}, {kClosing, "\r"}});
+  EXPECT_EQ(run.stalled, "");
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::string> expected = {
+      "Inserisci il raggio del cerchio:  5",
+      "L'area del cerchio risulta:  78.540",
+      "Il perimetro del cerchio risulta:  31.416",
+      kQuestion,
+      "n",
+      "",
+      kClosing,
+  };
+  EXPECT_EQ(FromPrompt(run.lines), expected) << Shown(run.lines);
+}
+
+TEST_F(WineTerminal, AnEmptyAnswerAsksAgain) {
+  const TerminalRun full = RunOnTerminal({{kPrompt, "1\r"}, {kQuestion, "\r"}, {"", "n\r"}, {kClosing, "\r"}});
+  EXPECT_EQ(full.stalled, "");
+  EXPECT_EQ(full.status, 0);
+  const std::vector<std::string> expected = {
+      "Inserisci il raggio del cerchio:  1",
+      "L'area del cerchio risulta:   3.142",
+      "Il perimetro del cerchio risulta:   6.283",
+      kQuestion,
+      "",
+      kQuestion,
+      "n",
+      "",
+      kClosing,
+  };
+  EXPECT_EQ(FromPrompt(full.lines), expected) << Shown(full.lines);
+}
+
+TEST_F(WineTerminal, LettersEndWith106AndTheReportFollowsTheTypedLine) {
+  const TerminalRun run = RunOnTerminal({{kPrompt, "abc\r"}});
+  EXPECT_EQ(run.stalled, "");
+  EXPECT_EQ(run.status, 106);
+  const auto lines = FromPrompt(run.lines);
+  // The report's empty last line leaves the cursor on an empty row, which is not counted.
+  ASSERT_EQ(lines.size(), 4u) << Shown(run.lines);
+  EXPECT_EQ(lines[0], "Inserisci il raggio del cerchio:  abc");
+  EXPECT_EQ(lines[1].substr(0, 24), "Runtime error 106 at $00");
+  EXPECT_EQ(lines[2].substr(11), "  main,  line 12 of cerchio.cpp") << Shown(run.lines);
+  EXPECT_EQ(lines[3].size(), 11u) << lines[3];
+}
+
+}  // namespace
