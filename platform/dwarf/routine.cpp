@@ -66,7 +66,7 @@ std::string_view RoutineName(const DebugSections& sections, const Unit& unit, co
       std::string_view name;
       return ResolveString(current.name, sections, holder.encoding, holder.bases, name) ? name : std::string_view{};
     }
-    const FormValue& link = current.abstract_origin.form != 0 ? current.abstract_origin : current.specification;
+    const FormValue& link = current.abstract_origin.form != 0 ? current.abstract_origin : current.declaration;
     std::uint64_t target = 0;
     if (link.form == 0 || !ResolveReference(link, holder.offset, target)) return {};
     if (target < holder.first_entry || target >= holder.end) {

@@ -30,7 +30,7 @@ void Keep(Entry& entry, std::uint64_t attribute, const FormValue& value) {
     case DW_AT_high_pc: entry.high_pc = value; break;
     case DW_AT_ranges: entry.ranges = value; break;
     case DW_AT_abstract_origin: entry.abstract_origin = value; break;
-    case DW_AT_specification: entry.specification = value; break;
+    case DW_AT_specification: entry.declaration = value; break;
     case DW_AT_stmt_list: entry.stmt_list = value; break;
     case DW_AT_comp_dir: entry.comp_dir = value; break;
     case DW_AT_str_offsets_base: entry.str_offsets_base = value; break;

@@ -34,7 +34,7 @@ struct Entry {
   FormValue high_pc;
   FormValue ranges;
   FormValue abstract_origin;
-  FormValue specification;
+  FormValue declaration;  // DW_AT_specification: the declaration this entry completes
   FormValue stmt_list;
   FormValue comp_dir;
   FormValue str_offsets_base;

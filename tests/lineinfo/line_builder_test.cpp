@@ -54,7 +54,7 @@ TEST(LineBuilderCut, StopsAt255Characters) {
 
 // A row of a made-up answer: where it starts relative to the looked-up address (kNoRow: none).
 constexpr int kNoRow = 1000;
-struct RowSpec {
+struct RowPlan {
   int start = kNoRow;
   const char* source = "";
   std::uint32_t line = 0;
@@ -63,8 +63,8 @@ struct RowSpec {
 struct PositionCase {
   const char* what;
   const char* routine;
-  RowSpec row;       // in force at the address
-  RowSpec previous;  // in force just below where `row` starts
+  RowPlan row;       // in force at the address
+  RowPlan previous;  // in force just below where `row` starts
   const char* routine_shown;
   const char* source_shown;
   std::uint32_t line_shown;
@@ -80,11 +80,11 @@ TEST_P(PositionShown, FollowsTheRowInForceOneByteBack) {
   const char* addr = code + 32;
   platform::LineInfo info;
   info.routine.assign(c.routine);
-  const auto fill = [addr](platform::SourceRow& row, const RowSpec& spec) {
-    if (spec.start == kNoRow) return;
-    row.start = addr + spec.start;
-    row.source.assign(spec.source);
-    row.line = spec.line;
+  const auto fill = [addr](platform::SourceRow& row, const RowPlan& plan) {
+    if (plan.start == kNoRow) return;
+    row.start = addr + plan.start;
+    row.source.assign(plan.source);
+    row.line = plan.line;
   };
   fill(info.row, c.row);
   fill(info.previous, c.previous);
