@@ -1,12 +1,11 @@
 #include "platform/line_table.h"
-#include "platform/linux/line_table_file.h"
+#include "platform/line_table_file.h"
 
 #include <dwarf.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/linux/dw_library.h"
-#include "platform/module.h"
 
 namespace platform {
 
@@ -19,9 +18,6 @@ Dwarf* open_dwarf = nullptr;
 
 // The library while a lookup runs; the helpers below read through it.
 const DwLibrary* dw = nullptr;
-
-// Set once a file turned out to have no usable table: a report must not keep paying for that.
-bool table_unusable = false;
 
 std::string_view BaseName(std::string_view path) {
   const auto slash = path.rfind('/');
@@ -217,18 +213,6 @@ bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, Li
   CloseLineTable();
   if (!usable) info = LineInfo{};
   return usable;
-}
-
-bool GetLineInfo(const void* address, LineInfo& info) {
-  info = LineInfo{};
-  if (table_unusable) return false;
-  LoadedModule module{};
-  if (!FindLoadedModule(address, module)) return false;
-  if (!ReadLineInfo(module.path, module.base, address, info)) {
-    table_unusable = true;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace platform

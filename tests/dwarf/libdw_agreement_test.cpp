@@ -4,7 +4,7 @@
 
 #include "platform/dwarf/lookup.h"
 #include "platform/line_table.h"
-#include "platform/linux/line_table_file.h"
+#include "platform/line_table_file.h"
 #include "tests/dwarf/probe_files.h"
 
 namespace {

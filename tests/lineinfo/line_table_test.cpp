@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/line_table.h"
-#include "platform/linux/line_table_file.h"
+#include "platform/line_table_file.h"
 #include "tests/lineinfo/probe_routines.h"
 
 namespace {

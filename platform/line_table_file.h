@@ -1,5 +1,6 @@
 // The lookup of platform/line_table.h in a file named by the caller: what GetLineInfo does once
-// it knows which file holds the address. Apart so that a test can point it at any file.
+// it knows which file holds the address. Each system reads the file its own way; apart so that a
+// test can point it at any file.
 #pragma once
 
 #include <cstdint>
