@@ -1,7 +1,8 @@
 // The common case of each SoftExtended operation, inline: normal operands (integer bit set,
-// exponent field neither 0 nor all ones) and a result that stays normal. Anything else (zeros,
-// denormals, infinities, NaNs, unsupported patterns, overflow, underflow, a sum whose smaller
-// term loses bits) goes to the general routine, which computes it from scratch.
+// exponent field neither 0 nor all ones) and a result that stays normal, and for comparisons,
+// whole-number stores and truncation also zeros, which every digit loop meets. Anything else
+// (denormals, infinities, NaNs, unsupported patterns, overflow, underflow, far-apart or
+// deeply cancelling sums) goes to the general routine, which computes it from scratch.
 #pragma once
 
 #include "console/soft_extended.h"
@@ -10,72 +11,97 @@
 namespace console {
 namespace soft_fast {
 
-inline bool normal(SoftExtended x) {
+[[gnu::always_inline]] inline bool normal(SoftExtended x) {
   return static_cast<std::uint16_t>(x.biased_exponent() - 1) < 0x7FFE && (x.significand() >> 63) != 0;
 }
 
-// Rounds the 128-bit m (bit 127 set) to 64 bits at biased exponent `biased` of the leading bit; false if
-// the result leaves the normal range, which the general routine must then handle.
-inline bool round_normal(bool negative, std::int32_t biased, uint128 m, SoftExtended& out, std::uint8_t& flags) {
-  auto kept = static_cast<std::uint64_t>(m >> 64);
-  const auto rest = static_cast<std::uint64_t>(m);
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) {
-    if (++kept == 0) {
-      kept = kHalf;
-      ++biased;
-    }
-  }
-  if (biased < 1 || biased > 0x7FFE) return false;
-  if (rest != 0) flags |= kSoftInexact;
+[[gnu::always_inline]] inline bool zero(SoftExtended x) { return (x.biased_exponent() | x.significand()) == 0; }
+
+// Rounds high:low (bit 63 of high set) to the 64 bits of high, at biased exponent `biased`; false
+// if the result leaves the normal range or carries into the next power of two, which the general
+// routine then handles. No branch depends on the discarded bits: in a chain of operations they are
+// as good as random, and a mispredicted rounding costs more than the rounding itself. The halves
+// are kept apart, as 64-bit words: GCC spills 128-bit temporaries in the middle of the chain.
+[[gnu::always_inline]] inline bool round_normal(bool negative, std::int32_t biased, std::uint64_t high,
+                                                std::uint64_t low, SoftExtended& out, std::uint8_t& flags) {
+  // Adding half - 1, plus one when high is odd, carries out of low exactly when low rounds high
+  // up to nearest even.
+  unsigned long long unused;
+  const bool up = __builtin_add_overflow(low, (std::uint64_t{1} << 63) - 1 + (high & 1), &unused);
+  const std::uint64_t kept = high + up;
+  if (kept == 0 || static_cast<std::uint32_t>(biased - 1) >= 0x7FFE) return false;
+  flags |= static_cast<std::uint8_t>(low != 0 ? kSoftInexact : 0);
   out = SoftExtended::from_bits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), kept);
   return true;
 }
 
-inline bool add(SoftExtended a, SoftExtended b, bool negate_b, SoftExtended& out, std::uint8_t& flags) {
+// The sum in 64-bit words: the smaller operand, aligned, splits into y_high:y_low exactly (up to a
+// shift of 63 no bit is lost), and the result is the 128-bit sum or difference, renormalised.
+[[gnu::always_inline]] inline bool add(SoftExtended a, SoftExtended b, bool negate_b, SoftExtended& out, std::uint8_t& flags) {
   if (!normal(a) || !normal(b)) return false;
-  const bool a_neg = a.sign_bit();
   const bool b_neg = b.sign_bit() != negate_b;
+  const SoftExtended b_signed = SoftExtended::from_bits(
+      static_cast<std::uint16_t>(b.biased_exponent() | (b_neg ? 0x8000 : 0)), b.significand());
   const bool a_big = a.biased_exponent() >= b.biased_exponent();
-  const SoftExtended big = a_big ? a : b;
-  const SoftExtended small = a_big ? b : a;
+  const SoftExtended big = a_big ? a : b_signed;
+  const SoftExtended small = a_big ? b_signed : a;
   const int shift = big.biased_exponent() - small.biased_exponent();
-  // The general routine's layout (significands at bits 126..63): up to a shift of 63 nothing is lost.
   if (shift > 63) return false;
-  const uint128 x = uint128{big.significand()} << 63;
-  const uint128 y = (uint128{small.significand()} << 63) >> shift;
-  bool negative = a_big ? a_neg : b_neg;
-  uint128 sum;
-  if (a_neg == b_neg) {
-    sum = x + y;
-  } else if (x >= y) {
-    sum = x - y;
+  const std::uint64_t x = big.significand();
+  const std::uint64_t y_high = small.significand() >> shift;
+  const std::uint64_t y_low = (small.significand() << 1) << (63 - shift);  // 0 when nothing moved down
+  std::int32_t biased = big.biased_exponent();
+  bool negative = big.sign_bit();
+  std::uint64_t high;
+  std::uint64_t low;
+  if (big.sign_bit() == small.sign_bit()) {
+    unsigned long long sum;
+    const bool carry = __builtin_add_overflow(x, y_high, &sum);
+    // A carry moves everything down one place; the bit that leaves low stays as a sticky bit.
+    high = carry ? (sum >> 1) | SoftExtended::kIntegerBit : sum;
+    low = carry ? (sum << 63) | (y_low >> 1) | (y_low & 1) : y_low;
+    biased += carry;
   } else {
-    sum = y - x;
-    negative = !negative;
+    // x:0 - y_high:y_low. y exceeds x only with equal exponents, where y_low is 0 and the
+    // difference changes sign.
+    const bool borrow_low = y_low != 0;
+    low = 0 - y_low;
+    if (x < y_high) {
+      high = y_high - x;
+      negative = !negative;
+    } else {
+      high = x - y_high - borrow_low;
+    }
+    if (high == 0) {
+      if (low != 0) return false;  // a cancellation down into the low word: rare, left general
+      out = SoftExtended::zero(false);
+      return true;
+    }
+    const int lz = __builtin_clzll(high);
+    high = (high << lz) | ((low >> 1) >> (63 - lz));
+    low <<= lz;
+    biased -= lz;
   }
-  if (sum == 0) {
-    out = SoftExtended::zero(false);
-    return true;
-  }
-  const int lz = leading_zeros128(sum);
-  return round_normal(negative, big.biased_exponent() + 1 - lz, sum << lz, out, flags);
+  return round_normal(negative, biased, high, low, out, flags);
 }
 
-inline bool multiply(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
+[[gnu::always_inline]] inline bool multiply(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
   if (!normal(a) || !normal(b)) return false;
-  uint128 p = uint128{a.significand()} * b.significand();
-  std::int32_t biased = a.biased_exponent() + b.biased_exponent() - SoftExtended::kExponentBias;
-  if ((p >> 127) != 0) {
-    ++biased;
-  } else {
-    p <<= 1;
-  }
-  return round_normal(a.sign_bit() != b.sign_bit(), biased, p, out, flags);
+  const uint128 p = uint128{a.significand()} * b.significand();
+  const auto high = static_cast<std::uint64_t>(p >> 64);
+  const auto low = static_cast<std::uint64_t>(p);
+  // The product of two significands leads at bit 127 or 126; the latter moves up one place, by a
+  // mask rather than a branch: which bit leads is as good as random.
+  const std::uint64_t top = high >> 63;
+  const std::uint64_t lower = top - 1;  // all ones when bit 126 leads
+  const std::uint64_t m_high = high + (high & lower) + ((low & lower) >> 63);
+  const std::uint64_t m_low = low + (low & lower);
+  const std::int32_t biased = a.biased_exponent() + b.biased_exponent() - SoftExtended::kExponentBias + static_cast<std::int32_t>(top);
+  return round_normal(a.sign_bit() != b.sign_bit(), biased, m_high, m_low, out, flags);
 }
 
 // One 128-by-64 division gives the 64 significand bits; the remainder decides the rounding.
-inline bool divide(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
+[[gnu::always_inline]] inline bool divide(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
   if (!normal(a) || !normal(b)) return false;
   const std::uint64_t n = a.significand();
   const std::uint64_t d = b.significand();
@@ -83,48 +109,49 @@ inline bool divide(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8
   const uint128 numerator = uint128{n} << (shift_less ? 63 : 64);
   std::uint64_t r;
   std::uint64_t q = divide_wide(numerator, d, r);
-  std::int32_t biased = a.biased_exponent() - b.biased_exponent() + SoftExtended::kExponentBias - (shift_less ? 0 : 1);
-  const std::uint64_t rest_to_half = d - r;  // r < d: compares 2r with d without overflow
-  if (r > rest_to_half || (r == rest_to_half && (q & 1) != 0)) {
-    if (++q == 0) {
-      q = std::uint64_t{1} << 63;
-      ++biased;
-    }
-  }
-  if (biased < 1 || biased > 0x7FFE) return false;
-  if (r != 0) flags |= kSoftInexact;
+  std::int32_t biased = a.biased_exponent() - b.biased_exponent() + SoftExtended::kExponentBias - !shift_less;
+  // Up when 2r + (q odd) exceeds d, compared as r + odd against d - r (r < d, so no overflow).
+  const bool up = r + (q & 1) > d - r;
+  unsigned long long rounded;
+  const bool carry = __builtin_add_overflow(q, std::uint64_t{up}, &rounded);
+  q = rounded | (std::uint64_t{carry} << 63);
+  biased += carry;
+  if (static_cast<std::uint32_t>(biased - 1) >= 0x7FFE) return false;
+  flags |= static_cast<std::uint8_t>(r != 0 ? kSoftInexact : 0);
   out = SoftExtended::from_bits(static_cast<std::uint16_t>((a.sign_bit() != b.sign_bit() ? 0x8000 : 0) | biased), q);
   return true;
 }
 
 }  // namespace soft_fast
 
-inline SoftExtended soft_add(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+[[gnu::always_inline]] inline SoftExtended soft_add(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   SoftExtended r;
   if (soft_fast::add(a, b, false, r, flags)) [[likely]] return r;
   return soft_detail::add_general(a, b, false, flags);
 }
 
-inline SoftExtended soft_subtract(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+[[gnu::always_inline]] inline SoftExtended soft_subtract(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   SoftExtended r;
   if (soft_fast::add(a, b, true, r, flags)) [[likely]] return r;
   return soft_detail::add_general(a, b, true, flags);
 }
 
-inline SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+[[gnu::always_inline]] inline SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   SoftExtended r;
   if (soft_fast::multiply(a, b, r, flags)) [[likely]] return r;
   return soft_detail::multiply_general(a, b, flags);
 }
 
-inline SoftExtended soft_divide(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+[[gnu::always_inline]] inline SoftExtended soft_divide(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   SoftExtended r;
   if (soft_fast::divide(a, b, r, flags)) [[likely]] return r;
   return soft_detail::divide_general(a, b, flags);
 }
 
-inline SoftExtended soft_truncate(SoftExtended x, std::uint8_t& flags) {
-  if (!soft_fast::normal(x)) return soft_detail::truncate_general(x, flags);
+[[gnu::always_inline]] inline SoftExtended soft_truncate(SoftExtended x, std::uint8_t& flags) {
+  if (!soft_fast::normal(x)) [[unlikely]] {
+    return soft_fast::zero(x) ? x : soft_detail::truncate_general(x, flags);
+  }
   const int e = x.biased_exponent() - SoftExtended::kExponentBias;
   if (e >= 63) return x;
   if (e < 0) {
@@ -141,12 +168,18 @@ inline SoftExtended soft_fraction(SoftExtended x, std::uint8_t& flags) {
   return soft_subtract(x, whole, flags);
 }
 
-inline SoftOrdering soft_compare_fast(SoftExtended a, SoftExtended b, bool quiet, std::uint8_t& flags) {
-  if (!soft_fast::normal(a) || !soft_fast::normal(b)) return soft_detail::compare_general(a, b, quiet, flags);
-  if (a.sign_bit() != b.sign_bit()) return a.sign_bit() ? SoftOrdering::less : SoftOrdering::greater;
-  // Normal values of one sign order as their exponent and significand fields do.
+[[gnu::always_inline]] inline SoftOrdering soft_compare_fast(SoftExtended a, SoftExtended b, bool quiet,
+                                                            std::uint8_t& flags) {
+  const bool ordinary = (soft_fast::normal(a) || soft_fast::zero(a)) && (soft_fast::normal(b) || soft_fast::zero(b));
+  if (!ordinary) [[unlikely]] return soft_detail::compare_general(a, b, quiet, flags);
+  // Normal values and zeros order as sign and magnitude, the magnitude being the exponent and
+  // significand fields; zeros of either sign are equal.
   const uint128 ma = (uint128{a.biased_exponent()} << 64) | a.significand();
   const uint128 mb = (uint128{b.biased_exponent()} << 64) | b.significand();
+  if (a.sign_bit() != b.sign_bit()) {
+    if ((ma | mb) == 0) return SoftOrdering::equal;
+    return a.sign_bit() ? SoftOrdering::less : SoftOrdering::greater;
+  }
   if (ma == mb) return SoftOrdering::equal;
   return (ma < mb) != a.sign_bit() ? SoftOrdering::less : SoftOrdering::greater;
 }
@@ -168,9 +201,11 @@ constexpr SoftExtended soft_from_int64(std::int64_t i) {
   return SoftExtended::from_bits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), magnitude << shift);
 }
 
-inline std::int32_t soft_to_int32(SoftExtended x, std::uint8_t& flags) {
+[[gnu::always_inline]] inline std::int32_t soft_to_int32(SoftExtended x, std::uint8_t& flags) {
   const int e = x.biased_exponent() - SoftExtended::kExponentBias;
-  if (!soft_fast::normal(x) || e < 0 || e > 30) return soft_detail::to_int32_general(x, flags);
+  if (!soft_fast::normal(x) || e < 0 || e > 30) [[unlikely]] {
+    return soft_fast::zero(x) ? 0 : soft_detail::to_int32_general(x, flags);
+  }
   // Below 2^31 in magnitude: whole part and rounding bits both fit in the 64-bit significand.
   const int shift = 63 - e;
   const std::uint64_t s = x.significand();

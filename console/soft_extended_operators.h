@@ -7,40 +7,40 @@
 
 namespace console {
 
-inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
   SoftFpuWait();
   return soft_add(a, b, soft_fpu.status);
 }
-inline SoftExtended operator-(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline SoftExtended operator-(SoftExtended a, SoftExtended b) {
   SoftFpuWait();
   return soft_subtract(a, b, soft_fpu.status);
 }
-inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
   SoftFpuWait();
   return soft_multiply(a, b, soft_fpu.status);
 }
-inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
   SoftFpuWait();
   return soft_divide(a, b, soft_fpu.status);
 }
 
 // As GCC compiles them for long double on the x87: an ordering test is fcom, which refuses any
 // NaN; an equality test is fucom, which refuses only a signalling one.
-inline SoftOrdering ordering(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline SoftOrdering ordering(SoftExtended a, SoftExtended b) {
   SoftFpuWait();
   return soft_compare_signaling(a, b, soft_fpu.status);
 }
-inline bool operator<(SoftExtended a, SoftExtended b) { return ordering(a, b) == SoftOrdering::less; }
-inline bool operator>(SoftExtended a, SoftExtended b) { return ordering(a, b) == SoftOrdering::greater; }
-inline bool operator<=(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline bool operator<(SoftExtended a, SoftExtended b) { return ordering(a, b) == SoftOrdering::less; }
+[[gnu::always_inline]] inline bool operator>(SoftExtended a, SoftExtended b) { return ordering(a, b) == SoftOrdering::greater; }
+[[gnu::always_inline]] inline bool operator<=(SoftExtended a, SoftExtended b) {
   const SoftOrdering o = ordering(a, b);
   return o == SoftOrdering::less || o == SoftOrdering::equal;
 }
-inline bool operator>=(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline bool operator>=(SoftExtended a, SoftExtended b) {
   const SoftOrdering o = ordering(a, b);
   return o == SoftOrdering::greater || o == SoftOrdering::equal;
 }
-inline bool operator==(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline bool operator==(SoftExtended a, SoftExtended b) {
   SoftFpuWait();
   return soft_compare_quiet(a, b, soft_fpu.status) == SoftOrdering::equal;
 }
