@@ -17,6 +17,13 @@ namespace soft_fast {
 
 [[gnu::always_inline]] inline bool zero(SoftExtended x) { return (x.biased_exponent() | x.significand()) == 0; }
 
+// Both normal, tested with one branch: the biased exponents in 1..0x7FFE and both integer bits set.
+[[gnu::always_inline]] inline bool both_normal(SoftExtended a, SoftExtended b) {
+  const std::uint64_t exponents = std::uint64_t{static_cast<std::uint32_t>(a.biased_exponent() - 1) < 0x7FFE} &
+                                  std::uint64_t{static_cast<std::uint32_t>(b.biased_exponent() - 1) < 0x7FFE};
+  return (exponents & ((a.significand() & b.significand()) >> 63)) != 0;
+}
+
 // Rounds high:low (bit 63 of high set) to the 64 bits of high, at biased exponent `biased`; false
 // if the result leaves the normal range or carries into the next power of two, which the general
 // routine then handles. No branch depends on the discarded bits: in a chain of operations they are
@@ -38,7 +45,7 @@ namespace soft_fast {
 // The sum in 64-bit words: the smaller operand, aligned, splits into y_high:y_low exactly (up to a
 // shift of 63 no bit is lost), and the result is the 128-bit sum or difference, renormalised.
 [[gnu::always_inline]] inline bool add(SoftExtended a, SoftExtended b, bool negate_b, SoftExtended& out, std::uint8_t& flags) {
-  if (!normal(a) || !normal(b)) return false;
+  if (!both_normal(a, b)) return false;
   const bool b_neg = b.sign_bit() != negate_b;
   const SoftExtended b_signed = SoftExtended::from_bits(
       static_cast<std::uint16_t>(b.biased_exponent() | (b_neg ? 0x8000 : 0)), b.significand());
@@ -86,7 +93,7 @@ namespace soft_fast {
 }
 
 [[gnu::always_inline]] inline bool multiply(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
-  if (!normal(a) || !normal(b)) return false;
+  if (!both_normal(a, b)) return false;
   const uint128 p = uint128{a.significand()} * b.significand();
   const auto high = static_cast<std::uint64_t>(p >> 64);
   const auto low = static_cast<std::uint64_t>(p);
@@ -102,7 +109,7 @@ namespace soft_fast {
 
 // One 128-by-64 division gives the 64 significand bits; the remainder decides the rounding.
 [[gnu::always_inline]] inline bool divide(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
-  if (!normal(a) || !normal(b)) return false;
+  if (!both_normal(a, b)) return false;
   const std::uint64_t n = a.significand();
   const std::uint64_t d = b.significand();
   const bool shift_less = n >= d;
@@ -170,18 +177,26 @@ inline SoftExtended soft_fraction(SoftExtended x, std::uint8_t& flags) {
 
 [[gnu::always_inline]] inline SoftOrdering soft_compare_fast(SoftExtended a, SoftExtended b, bool quiet,
                                                             std::uint8_t& flags) {
-  const bool ordinary = (soft_fast::normal(a) || soft_fast::zero(a)) && (soft_fast::normal(b) || soft_fast::zero(b));
+  const bool ordinary = soft_fast::both_normal(a, b) ||
+                        ((soft_fast::normal(a) || soft_fast::zero(a)) && (soft_fast::normal(b) || soft_fast::zero(b)));
   if (!ordinary) [[unlikely]] return soft_detail::compare_general(a, b, quiet, flags);
-  // Normal values and zeros order as sign and magnitude, the magnitude being the exponent and
-  // significand fields; zeros of either sign are equal.
-  const uint128 ma = (uint128{a.biased_exponent()} << 64) | a.significand();
-  const uint128 mb = (uint128{b.biased_exponent()} << 64) | b.significand();
-  if (a.sign_bit() != b.sign_bit()) {
-    if ((ma | mb) == 0) return SoftOrdering::equal;
-    return a.sign_bit() ? SoftOrdering::less : SoftOrdering::greater;
+  // Normal values and zeros order as sign and magnitude, the magnitude by exponent field, then
+  // significand; zeros of either sign are equal. Compared a word at a time: 128-bit keys end up
+  // spilled to memory in the middle of the caller's loop.
+  const bool negative = a.sign_bit();
+  if (negative != b.sign_bit()) {
+    if ((a.biased_exponent() | b.biased_exponent() | a.significand() | b.significand()) == 0) return SoftOrdering::equal;
+    return negative ? SoftOrdering::less : SoftOrdering::greater;
   }
-  if (ma == mb) return SoftOrdering::equal;
-  return (ma < mb) != a.sign_bit() ? SoftOrdering::less : SoftOrdering::greater;
+  bool below;
+  if (a.biased_exponent() != b.biased_exponent()) {
+    below = a.biased_exponent() < b.biased_exponent();
+  } else if (a.significand() != b.significand()) {
+    below = a.significand() < b.significand();
+  } else {
+    return SoftOrdering::equal;
+  }
+  return below != negative ? SoftOrdering::less : SoftOrdering::greater;
 }
 
 inline SoftOrdering soft_compare_quiet(SoftExtended a, SoftExtended b, std::uint8_t& flags) {

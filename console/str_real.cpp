@@ -127,6 +127,20 @@ void GetIntPart(StrRealState<Real>& st, Real q) {
   }
 }
 
+// Multiplies m by ten while it is below `tenth`, and says how many times: once per leading zero
+// of a small fraction, hundreds of times for the smallest values. Out of line, so that the loop
+// keeps its few values in registers instead of sharing them with the digit writer's.
+template <class Real>
+[[gnu::noinline]] std::int32_t ScaleUpToTenth(Real& m, Real tenth) {
+  const Real ten = constants<Real>().ten;
+  std::int32_t count = 0;
+  while (m < tenth) {
+    m = m * ten;
+    ++count;
+  }
+  return count;
+}
+
 // Fraction digits of m (the magnitude's fractional part, or the whole magnitude below 1).
 template <class Real>
 void fraction_digits(StrRealState<Real>& st, Real m, std::int32_t f, treal_type type) {
@@ -134,12 +148,9 @@ void fraction_digits(StrRealState<Real>& st, Real m, std::int32_t f, treal_type 
   if (f >= 0 && st.budget > f) st.budget = f;
 
   if (st.last == 2 && !(m == k.zero)) {
-    const Real tenth = k.tenth - st.correction;
-    while (m < tenth) {
-      m = m * k.ten;
-      --st.exponent;
-      if (f >= 0) --st.budget;
-    }
+    const std::int32_t scaled = ScaleUpToTenth(m, k.tenth - st.correction);
+    st.exponent -= scaled;
+    if (f >= 0) st.budget -= scaled;
     --st.exponent;
   }
 

@@ -44,7 +44,7 @@ class Scanner {
 };
 
 template <class Real>
-Real scale(Real value, Real power, bool divide) {
+[[gnu::always_inline]] inline Real scale(Real value, Real power, bool divide) {
   return settle_in_memory(divide ? value / power : value * power);
 }
 
@@ -64,7 +64,8 @@ Real convert(const ShortString& text, std::int32_t& code) {
   }
   if (!scan.take('+') && scan.take('-')) sign = real_whole<Real>(-1);
 
-  const auto take_digit = [&] {
+  // Inlined: with the software type the call would keep the sum in memory between digits.
+  const auto take_digit = [&]() __attribute__((always_inline)) {
     sum = real_whole<Real>(scan.digit()) + sum * ten;
     digit_seen = true;
     scan.advance();
