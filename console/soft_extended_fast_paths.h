@@ -97,13 +97,13 @@ namespace soft_fast {
   const uint128 p = uint128{a.significand()} * b.significand();
   const auto high = static_cast<std::uint64_t>(p >> 64);
   const auto low = static_cast<std::uint64_t>(p);
-  // The product of two significands leads at bit 127 or 126; the latter moves up one place, by a
-  // mask rather than a branch: which bit leads is as good as random.
-  const std::uint64_t top = high >> 63;
-  const std::uint64_t lower = top - 1;  // all ones when bit 126 leads
-  const std::uint64_t m_high = high + (high & lower) + ((low & lower) >> 63);
-  const std::uint64_t m_low = low + (low & lower);
-  const std::int32_t biased = a.biased_exponent() + b.biased_exponent() - SoftExtended::kExponentBias + static_cast<std::int32_t>(top);
+  // The product of two significands leads at bit 127 or 126; in the latter case it moves up one
+  // place. The branch this becomes follows the operands' leading digits, which in the conversions'
+  // chains of multiplications by ten repeat in a short cycle that the processor learns.
+  const bool top = (high >> 63) != 0;
+  const std::uint64_t m_high = top ? high : 2 * high + (low >> 63);
+  const std::uint64_t m_low = top ? low : 2 * low;
+  const std::int32_t biased = a.biased_exponent() + b.biased_exponent() - SoftExtended::kExponentBias + top;
   return round_normal(a.sign_bit() != b.sign_bit(), biased, m_high, m_low, out, flags);
 }
 
