@@ -77,7 +77,7 @@ constexpr SoftExtended real_from_bits<SoftExtended>(ExtendedBits bits) {
   return SoftExtended::from_bits(bits.sign_exponent, bits.significand);
 }
 template <>
-inline SoftExtended real_whole<SoftExtended>(std::int32_t n) {
+constexpr SoftExtended real_whole<SoftExtended>(std::int32_t n) {
   return soft_from_int32(n);
 }
 #endif

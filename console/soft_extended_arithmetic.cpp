@@ -49,9 +49,6 @@ SoftExtended add_numbers(const Unpacked& a, const Unpacked& b, std::uint8_t& fla
 }  // namespace
 
 SoftExtended soft_detail::add_general(SoftExtended a, SoftExtended b, bool negate_b, std::uint8_t& flags) {
-  // A zero and a normal value, before any unpacking: sums that start from zero meet it first.
-  if (soft_fast::zero(a) && soft_fast::normal(b)) return negate_b ? b.negated() : b;
-  if (soft_fast::zero(b) && soft_fast::normal(a)) return a;
   const Unpacked ua = soft_detail::unpack(a);
   Unpacked ub = soft_detail::unpack(b);
   if (is_nan_or_unsupported(ua.kind) || is_nan_or_unsupported(ub.kind)) {
@@ -71,9 +68,6 @@ SoftExtended soft_detail::add_general(SoftExtended a, SoftExtended b, bool negat
 }
 
 SoftExtended soft_detail::multiply_general(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
-  if ((soft_fast::zero(a) && soft_fast::normal(b)) || (soft_fast::zero(b) && soft_fast::normal(a))) {
-    return SoftExtended::zero(a.sign_bit() != b.sign_bit());
-  }
   const Unpacked ua = soft_detail::unpack(a);
   const Unpacked ub = soft_detail::unpack(b);
   if (is_nan_or_unsupported(ua.kind) || is_nan_or_unsupported(ub.kind)) {

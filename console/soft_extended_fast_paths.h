@@ -129,23 +129,45 @@ namespace soft_fast {
   return true;
 }
 
+// A zero and a normal operand: sums and products that start from zero meet them first.
+[[gnu::always_inline]] inline bool add_zero(SoftExtended a, SoftExtended b, bool negate_b, SoftExtended& out) {
+  if (zero(a) && normal(b)) {
+    out = negate_b ? b.negated() : b;
+    return true;
+  }
+  if (zero(b) && normal(a)) {
+    out = a;
+    return true;
+  }
+  return false;
+}
+
+[[gnu::always_inline]] inline bool multiply_zero(SoftExtended a, SoftExtended b, SoftExtended& out) {
+  if (!(zero(a) && normal(b)) && !(zero(b) && normal(a))) return false;
+  out = SoftExtended::zero(a.sign_bit() != b.sign_bit());
+  return true;
+}
+
 }  // namespace soft_fast
 
 [[gnu::always_inline]] inline SoftExtended soft_add(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   SoftExtended r;
   if (soft_fast::add(a, b, false, r, flags)) [[likely]] return r;
+  if (soft_fast::add_zero(a, b, false, r)) return r;
   return soft_detail::add_general(a, b, false, flags);
 }
 
 [[gnu::always_inline]] inline SoftExtended soft_subtract(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   SoftExtended r;
   if (soft_fast::add(a, b, true, r, flags)) [[likely]] return r;
+  if (soft_fast::add_zero(a, b, true, r)) return r;
   return soft_detail::add_general(a, b, true, flags);
 }
 
 [[gnu::always_inline]] inline SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   SoftExtended r;
   if (soft_fast::multiply(a, b, r, flags)) [[likely]] return r;
+  if (soft_fast::multiply_zero(a, b, r)) return r;
   return soft_detail::multiply_general(a, b, flags);
 }
 
