@@ -116,16 +116,20 @@ e2e::RunResult run_with(const char* program, int in, int out) {
 
 namespace {
 
-// Whether `pid` is blocked in a read of descriptor 0, and how many bytes it has read so far.
+// Whether `pid` is blocked in a read of descriptor 0, and how many bytes it had read before. The
+// count is taken first: a read that completes between the two samples then cannot be mistaken for
+// the next one, which is what the blocked read found after it must be. (Taken the other way round,
+// a slow program, under an emulator on a busy machine, was seen still in its previous read with
+// that read's bytes already counted, and the terminal hung up before the read the case is about.)
 bool WaitingOnStandardInput(pid_t pid, long long& bytes_read) {
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  std::string number, first_argument;
-  syscall >> number >> first_argument;
   std::ifstream io("/proc/" + std::to_string(pid) + "/io");
   std::string key;
   bytes_read = -1;
   while (io >> key >> bytes_read && key != "rchar:") {
   }
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number, first_argument;
+  syscall >> number >> first_argument;
   return number == "0" && first_argument == "0x0";
 }
 
