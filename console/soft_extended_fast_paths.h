@@ -11,35 +11,44 @@
 namespace console {
 namespace soft_fast {
 
+// The biased exponent of a normal value: neither 0 nor all ones.
+[[gnu::always_inline]] inline std::uint64_t normal_exponent(SoftExtended x) {
+  return static_cast<std::uint32_t>(x.biased_exponent() - 1) < 0x7FFE;
+}
+
 [[gnu::always_inline]] inline bool normal(SoftExtended x) {
-  return static_cast<std::uint16_t>(x.biased_exponent() - 1) < 0x7FFE && (x.significand() >> 63) != 0;
+  return normal_exponent(x) != 0 && (x.significand() >> 63) != 0;
 }
 
 [[gnu::always_inline]] inline bool zero(SoftExtended x) { return (x.biased_exponent() | x.significand()) == 0; }
 
-// Both normal, tested with one branch: the biased exponents in 1..0x7FFE and both integer bits set.
+// Both normal, tested with one branch.
 [[gnu::always_inline]] inline bool both_normal(SoftExtended a, SoftExtended b) {
-  const std::uint64_t exponents = std::uint64_t{static_cast<std::uint32_t>(a.biased_exponent() - 1) < 0x7FFE} &
-                                  std::uint64_t{static_cast<std::uint32_t>(b.biased_exponent() - 1) < 0x7FFE};
-  return (exponents & ((a.significand() & b.significand()) >> 63)) != 0;
+  return (normal_exponent(a) & normal_exponent(b) & ((a.significand() & b.significand()) >> 63)) != 0;
 }
 
-// Rounds high:low (bit 63 of high set) to the 64 bits of high, at biased exponent `biased`; false
-// if the result leaves the normal range or carries into the next power of two, which the general
-// routine then handles. No branch depends on the discarded bits: in a chain of operations they are
-// as good as random, and a mispredicted rounding costs more than the rounding itself. The halves
-// are kept apart, as 64-bit words: GCC spills 128-bit temporaries in the middle of the chain.
+// Stores a rounded significand `kept` (bit 63 set) at biased exponent `biased`; false if the result
+// left the normal range, or if rounding carried out of the top (kept wrapped to 0): the general
+// routine then handles it.
+[[gnu::always_inline]] inline bool pack_normal(bool negative, std::int32_t biased, std::uint64_t kept, bool inexact,
+                                               SoftExtended& out, std::uint8_t& flags) {
+  if (kept == 0 || static_cast<std::uint32_t>(biased - 1) >= 0x7FFE) return false;
+  flags |= static_cast<std::uint8_t>(inexact ? kSoftInexact : 0);
+  out = SoftExtended::from_bits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), kept);
+  return true;
+}
+
+// Rounds high:low (bit 63 of high set) to the 64 bits of high. No branch depends on the discarded
+// bits: in a chain of operations they are as good as random, and a mispredicted rounding costs
+// more than the rounding itself. The halves are kept apart, as 64-bit words: GCC spills 128-bit
+// temporaries in the middle of the chain.
 [[gnu::always_inline]] inline bool round_normal(bool negative, std::int32_t biased, std::uint64_t high,
                                                 std::uint64_t low, SoftExtended& out, std::uint8_t& flags) {
   // Adding half - 1, plus one when high is odd, carries out of low exactly when low rounds high
   // up to nearest even.
   unsigned long long unused;
   const bool up = __builtin_add_overflow(low, (std::uint64_t{1} << 63) - 1 + (high & 1), &unused);
-  const std::uint64_t kept = high + up;
-  if (kept == 0 || static_cast<std::uint32_t>(biased - 1) >= 0x7FFE) return false;
-  flags |= static_cast<std::uint8_t>(low != 0 ? kSoftInexact : 0);
-  out = SoftExtended::from_bits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), kept);
-  return true;
+  return pack_normal(negative, biased, high + up, low != 0, out, flags);
 }
 
 // The sum in 64-bit words: the smaller operand, aligned, splits into y_high:y_low exactly (up to a
@@ -115,18 +124,11 @@ namespace soft_fast {
   const bool shift_less = n >= d;
   const uint128 numerator = uint128{n} << (shift_less ? 63 : 64);
   std::uint64_t r;
-  std::uint64_t q = divide_wide(numerator, d, r);
-  std::int32_t biased = a.biased_exponent() - b.biased_exponent() + SoftExtended::kExponentBias - !shift_less;
+  const std::uint64_t q = divide_wide(numerator, d, r);
+  const std::int32_t biased = a.biased_exponent() - b.biased_exponent() + SoftExtended::kExponentBias - !shift_less;
   // Up when 2r + (q odd) exceeds d, compared as r + odd against d - r (r < d, so no overflow).
-  const bool up = r + (q & 1) > d - r;
-  unsigned long long rounded;
-  const bool carry = __builtin_add_overflow(q, std::uint64_t{up}, &rounded);
-  q = rounded | (std::uint64_t{carry} << 63);
-  biased += carry;
-  if (static_cast<std::uint32_t>(biased - 1) >= 0x7FFE) return false;
-  flags |= static_cast<std::uint8_t>(r != 0 ? kSoftInexact : 0);
-  out = SoftExtended::from_bits(static_cast<std::uint16_t>((a.sign_bit() != b.sign_bit() ? 0x8000 : 0) | biased), q);
-  return true;
+  const std::uint64_t up = r + (q & 1) > d - r;
+  return pack_normal(a.sign_bit() != b.sign_bit(), biased, q + up, r != 0, out, flags);
 }
 
 // A zero and a normal operand: sums and products that start from zero meet them first.

@@ -132,7 +132,7 @@ void GetIntPart(StrRealState<Real>& st, Real q) {
 // keeps its few values in registers instead of sharing them with the digit writer's.
 template <class Real>
 [[gnu::noinline]] std::int32_t ScaleUpToTenth(Real& m, Real tenth) {
-  const Real ten = real_whole<Real>(10);  // a constant the compiler sees, unlike the stored one
+  const Real ten = real_whole<Real>(10);  // folds into the multiplication, where a load does not
   Real x = m;  // a local the compiler keeps in registers; `m` may be anywhere in memory
   std::int32_t count = 0;
   while (x < tenth) {

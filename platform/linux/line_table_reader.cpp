@@ -6,9 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/dwarf/file_tables.h"
 #include "platform/line_table.h"
-#include "platform/line_table_file.h"
+#include "platform/mapped_file.h"
 
 namespace platform {
 namespace {
@@ -17,6 +16,8 @@ namespace {
 int open_fd = -1;
 void* open_view = MAP_FAILED;
 std::size_t open_size = 0;
+
+}  // namespace
 
 bool MapFile(const char* path, dwarf::Bytes& bytes) {
   open_fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -30,25 +31,12 @@ bool MapFile(const char* path, dwarf::Bytes& bytes) {
   return true;
 }
 
-}  // namespace
-
 void CloseLineTable() {
   if (open_view != MAP_FAILED) munmap(open_view, open_size);
   open_view = MAP_FAILED;
   open_size = 0;
   if (open_fd >= 0) close(open_fd);
   open_fd = -1;
-}
-
-bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, LineInfo& info) {
-  info = LineInfo{};
-  CloseLineTable();
-  if (path == nullptr || *path == '\0') return false;
-  dwarf::Bytes file;
-  const bool usable = MapFile(path, file) && dwarf::ReadFileTables(file, base, address, info);
-  CloseLineTable();
-  if (!usable) info = LineInfo{};
-  return usable;
 }
 
 }  // namespace platform

@@ -3,8 +3,7 @@
 // of one lookup and closed again.
 #include "platform/line_table.h"
 
-#include "platform/dwarf/file_tables.h"
-#include "platform/line_table_file.h"
+#include "platform/mapped_file.h"
 #include "platform/windows/win32.h"
 
 namespace platform {
@@ -15,6 +14,8 @@ namespace {
 HANDLE open_file = INVALID_HANDLE_VALUE;
 HANDLE open_mapping = nullptr;
 const void* open_view = nullptr;
+
+}  // namespace
 
 bool MapFile(const char* path, dwarf::Bytes& bytes) {
   open_file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -33,8 +34,6 @@ bool MapFile(const char* path, dwarf::Bytes& bytes) {
   return true;
 }
 
-}  // namespace
-
 void CloseLineTable() {
   if (open_view != nullptr) UnmapViewOfFile(open_view);
   open_view = nullptr;
@@ -42,17 +41,6 @@ void CloseLineTable() {
   open_mapping = nullptr;
   if (open_file != INVALID_HANDLE_VALUE) ::CloseHandle(open_file);
   open_file = INVALID_HANDLE_VALUE;
-}
-
-bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, LineInfo& info) {
-  info = LineInfo{};
-  CloseLineTable();
-  if (path == nullptr || *path == '\0') return false;
-  dwarf::Bytes file;
-  const bool usable = MapFile(path, file) && dwarf::ReadFileTables(file, base, address, info);
-  CloseLineTable();
-  if (!usable) info = LineInfo{};
-  return usable;
 }
 
 }  // namespace platform

@@ -30,17 +30,8 @@ class ConversionsInSoftware : public ::testing::Test {
   std::uint16_t saved_control_word_ = 0;
 };
 
-long double hardware_value(std::uint16_t sign_exponent, std::uint64_t significand) {
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &significand, 8);
-  std::memcpy(bytes + 8, &sign_exponent, 2);
-  long double x;
-  std::memcpy(&x, bytes, sizeof x);
-  return x;
-}
-
 void expect_same_text(std::uint16_t se, std::uint64_t sig, std::int32_t len, std::int32_t f, treal_type type) {
-  const ShortString x87 = str_real_in<long double>(len, f, hardware_value(se, sig), type);
+  const ShortString x87 = str_real_in<long double>(len, f, real_from_bits<long double>({se, sig}), type);
   const ShortString soft = str_real_in<SoftExtended>(len, f, SoftExtended::from_bits(se, sig), type);
   ASSERT_EQ(std::string(x87.view()), std::string(soft.view()))
       << std::hex << se << ":" << sig << std::dec << " len " << len << " f " << f << " type "
@@ -110,15 +101,10 @@ TEST_F(ConversionsInSoftware, ValRealValuesFlagsAndPositions) {
     asm volatile("fnstsw %0" : "=m"(status));
     soft_fpu.status = 0;
     const SoftExtended soft = val_real_in<SoftExtended>(text, soft_code);
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &x87, sizeof x87);
-    std::uint64_t significand;
-    std::uint16_t sign_exponent;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&sign_exponent, bytes + 8, 2);
+    const ExtendedBits bits = real_bits(x87);
     ASSERT_EQ(x87_code, soft_code) << token;
-    ASSERT_EQ(sign_exponent, soft.sign_exponent()) << token;
-    ASSERT_EQ(significand, soft.significand()) << token;
+    ASSERT_EQ(bits.sign_exponent, soft.sign_exponent()) << token;
+    ASSERT_EQ(bits.significand, soft.significand()) << token;
     ASSERT_EQ(status & 0x3F, soft_fpu.status) << token;
   }
 }

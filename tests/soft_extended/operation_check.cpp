@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/extended.h"
 #include "console/soft_extended.h"
 
 namespace soft_check {
@@ -14,22 +15,12 @@ constexpr std::uint16_t kMaskedTruncatingControlWord = 0x0F7F;
 constexpr std::uint8_t kFlagBits = 0x3F;
 
 long double to_long_double(std::uint16_t sign_exponent, std::uint64_t significand) {
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &significand, 8);
-  std::memcpy(bytes + 8, &sign_exponent, 2);
-  long double x;
-  std::memcpy(&x, bytes, sizeof x);
-  return x;
+  return console::real_from_bits<long double>({sign_exponent, significand});
 }
 
 Outcome from_long_double(long double x, std::uint16_t status) {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &x, sizeof x);
-  Outcome out;
-  std::memcpy(&out.bits, bytes, 8);
-  std::memcpy(&out.sign_exponent, bytes + 8, 2);
-  out.flags = status & kFlagBits;
-  return out;
+  const console::ExtendedBits bits = console::real_bits(x);
+  return Outcome{bits.sign_exponent, bits.significand, static_cast<std::uint8_t>(status & kFlagBits)};
 }
 
 Outcome from_soft(console::SoftExtended x, std::uint8_t flags) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/extended.h"
 #include "console/soft_extended.h"
 #include "console/x87_truncate.h"
 #include "tests/soft_extended/operand_source.h"
@@ -202,23 +203,11 @@ TEST_F(SoftExtendedTest, TruncationMatchesTheConversionsHelpers) {
     const console::SoftExtended whole = console::soft_truncate(x, flags);
     const console::SoftExtended fraction = console::soft_fraction(x, flags);
     if ((whole.sign_exponent() & 0x7FFF) == 0x7FFF && (whole.significand() << 1) != 0) continue;  // NaN
-    long double hx;
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &p.significand, 8);
-    std::memcpy(bytes + 8, &p.sign_exponent, 2);
-    std::memcpy(&hx, bytes, sizeof hx);
-    const long double t = console::x87_trunc(hx);
-    const long double f = console::x87_frac(hx);
-    unsigned char tb[sizeof(long double)];
-    unsigned char fb[sizeof(long double)];
-    std::memcpy(tb, &t, sizeof t);
-    std::memcpy(fb, &f, sizeof f);
-    std::uint64_t ts, fs;
-    std::uint16_t te, fe;
-    std::memcpy(&ts, tb, 8);
-    std::memcpy(&te, tb + 8, 2);
-    std::memcpy(&fs, fb, 8);
-    std::memcpy(&fe, fb + 8, 2);
+    const long double hx = console::real_from_bits<long double>({p.sign_exponent, p.significand});
+    const console::ExtendedBits t = console::real_bits(console::x87_trunc(hx));
+    const console::ExtendedBits f = console::real_bits(console::x87_frac(hx));
+    const std::uint64_t ts = t.significand, fs = f.significand;
+    const std::uint16_t te = t.sign_exponent, fe = f.sign_exponent;
     EXPECT_TRUE(te == whole.sign_exponent() && ts == whole.significand())
         << p.what << " " << std::hex << p.sign_exponent << ":" << p.significand << " x87_trunc " << te << ":" << ts;
     EXPECT_TRUE(fe == fraction.sign_exponent() && fs == fraction.significand())
@@ -229,14 +218,9 @@ TEST_F(SoftExtendedTest, TruncationMatchesTheConversionsHelpers) {
 TEST_F(SoftExtendedTest, PiIsTheX87Constant) {
   long double pi;
   asm("fldpi" : "=t"(pi));
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &pi, sizeof pi);
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  std::memcpy(&significand, bytes, 8);
-  std::memcpy(&sign_exponent, bytes + 8, 2);
-  EXPECT_EQ(console::kSoftPi.significand(), significand);
-  EXPECT_EQ(console::kSoftPi.sign_exponent(), sign_exponent);
+  const console::ExtendedBits bits = console::real_bits(pi);
+  EXPECT_EQ(console::kSoftPi.significand(), bits.significand);
+  EXPECT_EQ(console::kSoftPi.sign_exponent(), bits.sign_exponent);
 }
 
 }  // namespace
