@@ -20,16 +20,16 @@ extern char SCELTA;
 // Starts the runtime, runs the dialogue and ends the process.
 [[noreturn]] void main();
 
-using console::Extended;
+using extended::Extended;
 using console::Input;
-using console::Load;
-using console::Store;
+using extended::Load;
+using extended::Store;
 using console::InputExhausted;
 using console::Output;
 using console::ReadChar;
 using console::ReadlnEnd;
 using console::ReadReal;
-using console::treal_type;
+using conversions::treal_type;
 using console::WriteEnd;
 using console::WritelnEnd;
 using console::WriteReal;
@@ -41,8 +41,8 @@ using console::WriteString;
 inline constexpr Extended kPi = 0xC.90FDAA22168C235p-2L;
 inline constexpr Extended kTwo = 2.0L;
 #else
-inline constexpr Extended kPi = console::kSoftPi;
-inline constexpr Extended kTwo = console::SoftExtended::from_bits(0x4000, console::SoftExtended::kIntegerBit);
+inline constexpr Extended kPi = extended::kSoftPi;
+inline constexpr Extended kTwo = extended::SoftExtended::from_bits(0x4000, extended::SoftExtended::kIntegerBit);
 #endif
 
 }  // namespace app

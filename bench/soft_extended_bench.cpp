@@ -4,14 +4,14 @@
 
 #include "bench/measure.h"
 #include "bench/value_sets.h"
-#include "console/real_text.h"
-#include "console/soft_extended.h"
+#include "conversions/real_text.h"
+#include "extended/soft_extended.h"
 
 namespace bench {
 namespace {
 
-using console::SoftExtended;
-using console::treal_type;
+using extended::SoftExtended;
+using conversions::treal_type;
 
 template <class Real>
 Real from_double(double v);
@@ -22,13 +22,13 @@ long double from_double<long double>(double v) {
 template <>
 SoftExtended from_double<SoftExtended>(double v) {
   std::uint8_t flags = 0;
-  return console::soft_from_double(v, flags);
+  return extended::soft_from_double(v, flags);
 }
 
 template <class Real>
 void StrRealFixedIn(benchmark::State& state, Magnitudes set) {
   ConvertEach(state, Values(set), [](double v) {
-    console::ShortString text = console::str_real_in<Real>(6, 3, from_double<Real>(v), treal_type::double_);
+    conversions::ShortString text = conversions::str_real_in<Real>(6, 3, from_double<Real>(v), treal_type::double_);
     benchmark::DoNotOptimize(text);
   });
 }
@@ -36,17 +36,17 @@ void StrRealFixedIn(benchmark::State& state, Magnitudes set) {
 template <class Real>
 void StrRealScientificIn(benchmark::State& state, Magnitudes set) {
   ConvertEach(state, Values(set), [](double v) {
-    console::ShortString text =
-        console::str_real_in<Real>(console::kDefaultWidth, -1, from_double<Real>(v), treal_type::double_);
+    conversions::ShortString text =
+        conversions::str_real_in<Real>(conversions::kDefaultWidth, -1, from_double<Real>(v), treal_type::double_);
     benchmark::DoNotOptimize(text);
   });
 }
 
 template <class Real>
 void ValRealIn(benchmark::State& state, Magnitudes set) {
-  ConvertEach(state, NumberTokens(set).short_text, [](const console::ShortString& token) {
+  ConvertEach(state, NumberTokens(set).short_text, [](const conversions::ShortString& token) {
     std::int32_t code = 0;
-    benchmark::DoNotOptimize(console::val_real_in<Real>(token, code));
+    benchmark::DoNotOptimize(conversions::val_real_in<Real>(token, code));
     benchmark::DoNotOptimize(code);
   });
 }

@@ -8,16 +8,16 @@
 
 #include "bench/measure.h"
 #include "bench/value_sets.h"
-#include "console/real_text.h"
+#include "conversions/real_text.h"
 
 namespace bench {
 namespace {
 
-using console::treal_type;
+using conversions::treal_type;
 
 void StrRealFixed(benchmark::State& state, Magnitudes set) {
   ConvertEach(state, Values(set), [](double v) {
-    console::ShortString text = console::str_real(6, 3, v, treal_type::double_);
+    conversions::ShortString text = conversions::str_real(6, 3, v, treal_type::double_);
     benchmark::DoNotOptimize(text);
   });
 }
@@ -41,7 +41,7 @@ void ToCharsFixed(benchmark::State& state, Magnitudes set) {
 // The scientific layout at the double's full budget: 15 significant digits, as " d.ddd...E+ddd".
 void StrRealScientific(benchmark::State& state, Magnitudes set) {
   ConvertEach(state, Values(set), [](double v) {
-    console::ShortString text = console::str_real(console::kDefaultWidth, -1, v, treal_type::double_);
+    conversions::ShortString text = conversions::str_real(conversions::kDefaultWidth, -1, v, treal_type::double_);
     benchmark::DoNotOptimize(text);
   });
 }
@@ -67,7 +67,7 @@ void ToCharsScientific(benchmark::State& state, Magnitudes set) {
 void StrRealWidth(benchmark::State& state) {
   const auto width = static_cast<std::int32_t>(state.range(0));
   ConvertEach(state, Values(Magnitudes::kAreas), [width](double v) {
-    console::ShortString text = console::str_real(width, 3, v, treal_type::double_);
+    conversions::ShortString text = conversions::str_real(width, 3, v, treal_type::double_);
     benchmark::DoNotOptimize(text);
   });
 }

@@ -9,15 +9,15 @@
 
 #include "bench/measure.h"
 #include "bench/value_sets.h"
-#include "console/real_text.h"
+#include "conversions/real_text.h"
 
 namespace bench {
 namespace {
 
 void ValReal(benchmark::State& state, Magnitudes set) {
-  ConvertEach(state, NumberTokens(set).short_text, [](const console::ShortString& token) {
+  ConvertEach(state, NumberTokens(set).short_text, [](const conversions::ShortString& token) {
     std::int32_t code = 0;
-    benchmark::DoNotOptimize(console::val_real(token, code));
+    benchmark::DoNotOptimize(conversions::val_real(token, code));
     benchmark::DoNotOptimize(code);
   });
 }
@@ -43,10 +43,10 @@ void FromChars(benchmark::State& state, Magnitudes set) {
 // two scaling steps), about twice the 4930 + 70 of 1e5000. (Overflow is masked in this process:
 // it ends in an infinity or a zero instead of a trap.)
 void ValRealOverflowing(benchmark::State& state, const char* text) {
-  const std::vector<console::ShortString> tokens = {console::ShortString(text)};
-  ConvertEach(state, tokens, [](const console::ShortString& token) {
+  const std::vector<conversions::ShortString> tokens = {conversions::ShortString(text)};
+  ConvertEach(state, tokens, [](const conversions::ShortString& token) {
     std::int32_t code = 0;
-    benchmark::DoNotOptimize(console::val_real(token, code));
+    benchmark::DoNotOptimize(conversions::val_real(token, code));
     benchmark::DoNotOptimize(code);
   });
 }

@@ -15,8 +15,10 @@ function(cerchio_program_code target)
   target_compile_options(${target} PRIVATE -fno-exceptions)
 endfunction()
 
-add_subdirectory(platform/dwarf)
+add_subdirectory(dwarf)
 add_subdirectory(platform/windows)
+add_subdirectory(extended)
+add_subdirectory(conversions)
 add_subdirectory(console)
 add_subdirectory(app)
 

@@ -2,6 +2,8 @@
 #include "console/text_io.h"
 
 namespace console {
+using namespace conversions;
+using extended::Extended;
 
 Extended ReadReal(TextRec& t) {
   if (!CheckRead(t)) return Extended{};

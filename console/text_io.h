@@ -6,14 +6,14 @@
 #include <string_view>
 
 #include "console/inout_res.h"
-#include "console/real_text.h"
+#include "conversions/real_text.h"
 #include "console/text_rec.h"
 
 namespace console {
 
 // Items of a write statement.
 void WriteString(std::int32_t width, TextRec& t, std::string_view text);  // text: at most 255
-void WriteReal(treal_type type, std::int32_t decimals, std::int32_t width, TextRec& t, Extended value);
+void WriteReal(conversions::treal_type type, std::int32_t decimals, std::int32_t width, TextRec& t, extended::Extended value);
 void WriteUnsigned(std::int32_t width, TextRec& t, std::uint32_t value);
 // Statement ends: on a console they hand the buffered text to the handle.
 void WriteEnd(TextRec& t);
@@ -22,7 +22,7 @@ void WritelnEnd(TextRec& t);
 void Flush(TextRec& t);
 
 // Items of a read statement, and its end, which discards the rest of the line.
-Extended ReadReal(TextRec& t);
+extended::Extended ReadReal(TextRec& t);
 char ReadChar(TextRec& t);
 void ReadlnEnd(TextRec& t);
 

@@ -2,6 +2,8 @@
 #include "console/text_io.h"
 
 namespace console {
+using namespace conversions;
+using extended::Extended;
 namespace {
 
 constexpr unsigned char kLf = 10;

@@ -1,6 +1,8 @@
 #include "console/text_io.h"
 
 namespace console {
+using namespace conversions;
+using extended::Extended;
 
 void WriteReal(treal_type type, std::int32_t decimals, std::int32_t width, TextRec& t, Extended value) {
   if (InOutRes != 0) return;

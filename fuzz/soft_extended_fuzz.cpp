@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "check.h"
-#include "tests/soft_extended/operation_check.h"
+#include "tests/extended/operation_check.h"
 
 // Input: one byte choosing the operation, then each operand as the processor stores it (eight
 // bytes of significand, two of sign and exponent, little-endian). Missing bytes count as zeros.

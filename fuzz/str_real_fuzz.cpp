@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "check.h"
-#include "console/real_text.h"
+#include "conversions/real_text.h"
 
 namespace {
 
@@ -24,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 14) return -1;
   long double value = 0;
   std::memcpy(&value, data, 10);
-  const auto type = static_cast<console::treal_type>(data[10] % 6);
+  const auto type = static_cast<conversions::treal_type>(data[10] % 6);
   const int width_choice = (data[11] | data[12] << 8) % 303;
-  const std::int32_t width = width_choice == 302 ? console::kDefaultWidth : width_choice - 1;
+  const std::int32_t width = width_choice == 302 ? conversions::kDefaultWidth : width_choice - 1;
   const std::int32_t decimals = static_cast<std::int32_t>(data[13] % 42) - 1;
 
-  const console::ShortString text = console::str_real(width, decimals, value, type);
+  const conversions::ShortString text = conversions::str_real(width, decimals, value, type);
   const std::string shown(text.view());
   FUZZ_CHECK(text.size() <= 255, "length %zu", text.size());
   for (char c : text.view()) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "check.h"
-#include "console/real_text.h"
+#include "conversions/real_text.h"
 
 namespace {
 
@@ -74,10 +74,10 @@ std::string Hex(long double v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > console::ShortString::kCapacity) return -1;
+  if (size > conversions::ShortString::kCapacity) return -1;
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::int32_t code = -1;
-  const long double value = console::val_real(console::ShortString(text), code);
+  const long double value = conversions::val_real(conversions::ShortString(text), code);
 
   FUZZ_CHECK(code == 0 || (code >= 1 && code <= static_cast<std::int32_t>(size) + 1),
              "text \"%s\": position %d", text.c_str(), code);

@@ -2,7 +2,7 @@
 // own way; the lookup over the mapped bytes (platform/mapped_line_table.cpp) is the same everywhere.
 #pragma once
 
-#include "platform/dwarf/bytes.h"
+#include "dwarf/bytes.h"
 
 namespace platform {
 

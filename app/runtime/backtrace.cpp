@@ -23,10 +23,10 @@ void FormatCodeAddress(CodeAddress addr, char (&digits)[8]) {
   }
 }
 
-console::ShortString SysBackTraceStr(CodeAddress addr) {
+conversions::ShortString SysBackTraceStr(CodeAddress addr) {
   char digits[8];
   FormatCodeAddress(addr, digits);
-  console::ShortString line("  $");
+  conversions::ShortString line("  $");
   line.append({digits, sizeof digits});
   return line;
 }
@@ -37,7 +37,7 @@ const Frame* get_caller_frame(const Frame* frame) { return frame ? frame->caller
 
 namespace {
 
-void WriteLine(console::TextRec& t, const console::ShortString& text) {
+void WriteLine(console::TextRec& t, const conversions::ShortString& text) {
   console::WriteString(0, t, text.view());
   console::WritelnEnd(t);
 }

@@ -4,7 +4,7 @@
 #include "app/runtime/fpu.h"
 #include "app/runtime/jump_to_stop.h"
 #include "app/runtime/run_end.h"
-#include "console/extended.h"
+#include "extended/extended.h"
 #include "platform/x86_opcode.h"
 
 namespace app {
@@ -145,8 +145,8 @@ void RecordMainThread() { main_thread = GetCurrentThreadId(); }
 // number and reset of its row, and the stop from the dialogue's frame. They are raised by a call
 // on the thread's own stack, not by a signal, so the stop is entered directly.
 void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame) {
-  const std::uint32_t code = (exceptions & console::kSoftInvalid) != 0      ? EXCEPTION_FLT_INVALID_OPERATION
-                             : (exceptions & console::kSoftZeroDivide) != 0 ? EXCEPTION_FLT_DIVIDE_BY_ZERO
+  const std::uint32_t code = (exceptions & extended::kSoftInvalid) != 0      ? EXCEPTION_FLT_INVALID_OPERATION
+                             : (exceptions & extended::kSoftZeroDivide) != 0 ? EXCEPTION_FLT_DIVIDE_BY_ZERO
                                                                             : EXCEPTION_FLT_OVERFLOW;
   const FaultMapping mapping = MapExceptionCode(code);
   if (mapping.reset) SysResetFPU();
@@ -158,14 +158,14 @@ void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, co
 void install_exception_handlers() {
   SetUnhandledExceptionFilter(syswin32_i386_exception_handler);
 #if CERCHIO_HAS_SOFT_EXTENDED
-  console::SetSoftTrapHandler(RaiseSoftFloatingPointTrap);
+  extended::SetSoftTrapHandler(RaiseSoftFloatingPointTrap);
 #endif
 }
 
 void remove_exception_handlers() {
   SetUnhandledExceptionFilter(nullptr);
 #if CERCHIO_HAS_SOFT_EXTENDED
-  console::SetSoftTrapHandler(nullptr);
+  extended::SetSoftTrapHandler(nullptr);
 #endif
 }
 

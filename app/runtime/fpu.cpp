@@ -1,6 +1,6 @@
 #include "app/runtime/fpu.h"
 
-#include "console/extended.h"
+#include "extended/extended.h"
 
 #if CERCHIO_HAS_X87
 #include <cpuid.h>
@@ -67,7 +67,7 @@ void TestSSE() {
 // exception masks: the exceptions whose mask bit is clear trap. There is no SSE to test.
 void SysInitFPU() {
   constexpr std::uint8_t kExceptionMasks = 0x3F;
-  console::SoftFpuInit(static_cast<std::uint8_t>(~Default8087CW & kExceptionMasks));
+  extended::SoftFpuInit(static_cast<std::uint8_t>(~Default8087CW & kExceptionMasks));
 }
 
 void SysResetFPU() { SysInitFPU(); }

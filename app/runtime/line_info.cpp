@@ -50,8 +50,8 @@ ShownPosition ShowPosition(CodeAddress addr, const platform::LineInfo& info) {
   return shown;
 }
 
-console::ShortString BuildBackTraceLine(CodeAddress addr, const ShownPosition& shown) {
-  console::ShortString text = SysBackTraceStr(addr);
+conversions::ShortString BuildBackTraceLine(CodeAddress addr, const ShownPosition& shown) {
+  conversions::ShortString text = SysBackTraceStr(addr);
   if (!shown.routine.empty()) {
     text.append("  ");
     text.append(shown.routine);
@@ -70,7 +70,7 @@ console::ShortString BuildBackTraceLine(CodeAddress addr, const ShownPosition& s
   return text;
 }
 
-console::ShortString LineInfoBackTraceStr(CodeAddress addr) {
+conversions::ShortString LineInfoBackTraceStr(CodeAddress addr) {
   // Only the dialogue is described; every other line stays plain, whatever debug information the
   // rest of the program carries.
   if (!IsDialogueCode(addr)) return SysBackTraceStr(addr);
@@ -79,7 +79,7 @@ console::ShortString LineInfoBackTraceStr(CodeAddress addr) {
   BackTraceStrFunc = SysBackTraceStr;
   platform::LineInfo info;
   const bool found = platform::GetLineInfo(addr, info);
-  const console::ShortString text = BuildBackTraceLine(addr, ShowPosition(addr, info));
+  const conversions::ShortString text = BuildBackTraceLine(addr, ShowPosition(addr, info));
   if (found) BackTraceStrFunc = LineInfoBackTraceStr;
   return text;
 }

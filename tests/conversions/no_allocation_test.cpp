@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <cstdint>
 
-#include "console/real_text.h"
+#include "conversions/real_text.h"
 #include "tests/allocation_count/allocation_count.h"
 #include "tests/support/extended_literal.h"
 
-namespace console {
+namespace conversions {
+using namespace extended;
 namespace {
 
 // The counter itself: each entry point counts once. The pointers go through volatile storage so
@@ -50,4 +51,4 @@ TEST(Conversions, NeverAllocate) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace conversions

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace conversions {
 
 enum class Range {
   kFinite,    // in range
@@ -68,4 +68,4 @@ inline const std::vector<OverflowBoundary>& OverflowBoundaries() {
   return rows;
 }
 
-}  // namespace console
+}  // namespace conversions

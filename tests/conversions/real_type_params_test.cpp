@@ -6,9 +6,10 @@
 #include <cstring>
 #include <ostream>
 
-#include "console/real_type_params.h"
+#include "conversions/real_type_params.h"
 
-namespace console {
+namespace conversions {
+using namespace extended;
 namespace {
 
 // Just enough unsigned arithmetic on 256 bits to compare a binary and a decimal value exactly.
@@ -126,4 +127,4 @@ TEST(RealTypeParams, SignificantDigitsFollowFromTheWidths) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace conversions

@@ -7,10 +7,11 @@
 #include <ostream>
 #include <string>
 
-#include "console/real_text.h"
+#include "conversions/real_text.h"
 #include "tests/support/extended_literal.h"
 
-namespace console {
+namespace conversions {
+using namespace extended;
 namespace {
 
 // What the text shows is what the test name should show too.
@@ -256,4 +257,4 @@ TEST(StrRealLength, LongestFixedTextIsNotCut) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace conversions

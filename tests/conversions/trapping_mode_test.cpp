@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "console/real_text.h"
+#include "conversions/real_text.h"
 #include "tests/conversions/overflow_boundary.h"
 
-namespace console {
+namespace conversions {
+using namespace extended;
 namespace {
 
 constexpr int kTrappedInsideConversion = 42;
@@ -88,4 +89,4 @@ TEST(StrRealTrap, NoValueFaultsInProgramMode) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace conversions

@@ -7,11 +7,12 @@
 #include <ostream>
 #include <string>
 
-#include "console/real_text.h"
+#include "conversions/real_text.h"
 #include "tests/support/extended_literal.h"
 #include "tests/conversions/overflow_boundary.h"
 
-namespace console {
+namespace conversions {
+using namespace extended;
 namespace {
 
 struct ValCase {
@@ -149,4 +150,4 @@ TEST_P(ValRealOverflowMasked, FlagsExactlyTheOverflows) {
 INSTANTIATE_TEST_SUITE_P(Boundaries, ValRealOverflowMasked, ::testing::ValuesIn(OverflowBoundaries()));
 
 }  // namespace
-}  // namespace console
+}  // namespace conversions

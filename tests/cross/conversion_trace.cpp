@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/extended.h"
-#include "console/real_text.h"
+#include "extended/extended.h"
+#include "conversions/real_text.h"
 
 int main() {
   char line[512];
@@ -21,14 +21,14 @@ int main() {
       std::uint64_t significand = 0;
       int len = 0, decimals = 0, type = 0;
       if (std::sscanf(line + 1, "%x %" SCNx64 " %d %d %d", &sign_exponent, &significand, &len, &decimals, &type) != 5) continue;
-      const console::Extended value = console::real_from_bits<console::Extended>(
+      const extended::Extended value = extended::real_from_bits<extended::Extended>(
           {static_cast<std::uint16_t>(sign_exponent), significand});
-      const console::ShortString text = console::str_real(len, decimals, value, static_cast<console::treal_type>(type % 6));
+      const conversions::ShortString text = conversions::str_real(len, decimals, value, static_cast<conversions::treal_type>(type % 6));
       std::printf("[%.*s]\n", static_cast<int>(text.size()), text.view().data());
     } else if (line[0] == 'V' && length >= 2) {
       std::int32_t code = 0;
-      const console::Extended value = console::val_real(console::ShortString(std::string_view(line + 2, length - 2)), code);
-      const console::ExtendedBits bits = console::real_bits(value);
+      const extended::Extended value = conversions::val_real(conversions::ShortString(std::string_view(line + 2, length - 2)), code);
+      const extended::ExtendedBits bits = extended::real_bits(value);
       std::printf("%04x %016" PRIx64 " %d\n", bits.sign_exponent, bits.significand, code);
     }
   }

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/dwarf/bytes.h"
+#include "dwarf/bytes.h"
 
 namespace {
 
-using platform::dwarf::Bytes;
-using platform::dwarf::Cursor;
+using dwarf::Bytes;
+using dwarf::Cursor;
 
 Bytes Of(const std::vector<std::uint8_t>& bytes) { return {bytes.data(), bytes.size()}; }
 
@@ -54,7 +54,7 @@ TEST(Cursor, ReadingPastTheEndBreaksTheCursorAndGivesZero) {
   Cursor skip(Of(bytes));
   skip.skip(5);
   EXPECT_TRUE(skip.broken());
-  EXPECT_TRUE(platform::dwarf::StringAt(Of(bytes), 9).empty());
+  EXPECT_TRUE(dwarf::StringAt(Of(bytes), 9).empty());
 }
 
 TEST(Cursor, LittleEndianFixedWidths) {

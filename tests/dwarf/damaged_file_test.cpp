@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dwarf/lookup.h"
+#include "dwarf/lookup.h"
 #include "tests/dwarf/probe_files.h"
 
 namespace {
 
-using platform::dwarf::DebugSections;
+using dwarf::DebugSections;
 
 std::vector<std::string> Probes() {
   std::vector<std::string> files = {DWARF_PROBE_ELF};
@@ -32,7 +32,7 @@ TEST(DamagedFile, ACutShortFileGivesNoTableOrAnAnswerButNeverAStrayRead) {
     const auto whole = dwarf_test::LoadFile(path);
     ASSERT_FALSE(whole.empty()) << path;
     DebugSections sections;
-    ASSERT_TRUE(platform::dwarf::FindDebugSections(dwarf_test::AsBytes(whole), sections));
+    ASSERT_TRUE(dwarf::FindDebugSections(dwarf_test::AsBytes(whole), sections));
     const std::uint64_t address = SomeAddress(sections);
     ASSERT_NE(address, 0u);
     for (std::size_t size : {std::size_t{0}, std::size_t{3}, std::size_t{64}, std::size_t{0x3C + 2}, std::size_t{400},
@@ -40,11 +40,11 @@ TEST(DamagedFile, ACutShortFileGivesNoTableOrAnAnswerButNeverAStrayRead) {
       // A copy of its own, so the sanitizer sees the end of the cut.
       const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
       DebugSections damaged;
-      if (!platform::dwarf::FindDebugSections(dwarf_test::AsBytes(cut), damaged)) continue;
-      platform::dwarf::TablePosition position;
-      platform::dwarf::ReadTablePosition(damaged, address, position);
-      EXPECT_LE(position.row.source().size(), platform::dwarf::TableRow::kCapacity);
-      EXPECT_LE(position.previous.source().size(), platform::dwarf::TableRow::kCapacity);
+      if (!dwarf::FindDebugSections(dwarf_test::AsBytes(cut), damaged)) continue;
+      dwarf::TablePosition position;
+      dwarf::ReadTablePosition(damaged, address, position);
+      EXPECT_LE(position.row.source().size(), dwarf::TableRow::kCapacity);
+      EXPECT_LE(position.previous.source().size(), dwarf::TableRow::kCapacity);
     }
   }
 }
@@ -53,25 +53,25 @@ TEST(DamagedFile, ScribbledTablesNeverLeadOutsideTheFile) {
   for (const std::string& path : Probes()) {
     const auto whole = dwarf_test::LoadFile(path);
     DebugSections sections;
-    ASSERT_TRUE(platform::dwarf::FindDebugSections(dwarf_test::AsBytes(whole), sections));
+    ASSERT_TRUE(dwarf::FindDebugSections(dwarf_test::AsBytes(whole), sections));
     const std::uint64_t address = SomeAddress(sections);
     std::srand(12345);
     for (int round = 0; round < 200; ++round) {
       std::vector<std::uint8_t> copy = whole;
       DebugSections damaged;
-      ASSERT_TRUE(platform::dwarf::FindDebugSections(dwarf_test::AsBytes(copy), damaged));
+      ASSERT_TRUE(dwarf::FindDebugSections(dwarf_test::AsBytes(copy), damaged));
       // Scribble over the tables the lookup reads.
-      platform::dwarf::Bytes targets[] = {damaged.info, damaged.abbrev, damaged.line, damaged.rnglists};
+      dwarf::Bytes targets[] = {damaged.info, damaged.abbrev, damaged.line, damaged.rnglists};
       for (int i = 0; i < 8; ++i) {
         const auto& target = targets[std::rand() % 4];
         if (target.empty()) continue;
         const std::size_t at = static_cast<std::size_t>(target.data - copy.data()) + std::rand() % target.size;
         copy[at] = static_cast<std::uint8_t>(std::rand());
       }
-      platform::dwarf::TablePosition position;
-      platform::dwarf::ReadTablePosition(damaged, address, position);
-      EXPECT_LE(position.row.source().size(), platform::dwarf::TableRow::kCapacity);
-      EXPECT_LE(position.previous.source().size(), platform::dwarf::TableRow::kCapacity);
+      dwarf::TablePosition position;
+      dwarf::ReadTablePosition(damaged, address, position);
+      EXPECT_LE(position.row.source().size(), dwarf::TableRow::kCapacity);
+      EXPECT_LE(position.previous.source().size(), dwarf::TableRow::kCapacity);
     }
   }
 }
@@ -83,12 +83,12 @@ TEST(DamagedFile, AFileWithoutTablesGivesNoTable) {
   ASSERT_TRUE(ok);
   const auto file = dwarf_test::LoadFile(stripped);
   DebugSections sections;
-  ASSERT_TRUE(platform::dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
-  platform::dwarf::TablePosition position;
-  EXPECT_FALSE(platform::dwarf::ReadTablePosition(sections, 0x1100, position));
+  ASSERT_TRUE(dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
+  dwarf::TablePosition position;
+  EXPECT_FALSE(dwarf::ReadTablePosition(sections, 0x1100, position));
 
   const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'e', 'x', 'e'};
-  EXPECT_FALSE(platform::dwarf::FindDebugSections(dwarf_test::AsBytes(text), sections));
+  EXPECT_FALSE(dwarf::FindDebugSections(dwarf_test::AsBytes(text), sections));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // byte of the dialogue's code in this build's program, and of the probe unit's code.
 #include <gtest/gtest.h>
 
-#include "platform/dwarf/lookup.h"
+#include "dwarf/lookup.h"
 #include "platform/line_table.h"
 #include "platform/line_table_file.h"
 #include "tests/dwarf/probe_files.h"
@@ -26,7 +26,7 @@ bool SameSource(std::string_view ours, std::string_view theirs) {
 
 class LibdwAgreement : public testing::TestWithParam<Subject> {};
 
-void ExpectSameRow(const platform::dwarf::TableRow& ours, const platform::SourceRow& theirs, const char* which) {
+void ExpectSameRow(const dwarf::TableRow& ours, const platform::SourceRow& theirs, const char* which) {
   SCOPED_TRACE(which);
   EXPECT_EQ(ours.found ? reinterpret_cast<const void*>(ours.start) : nullptr, theirs.start);
   EXPECT_EQ(ours.line, theirs.line);
@@ -37,15 +37,15 @@ TEST_P(LibdwAgreement, EveryByteOfTheUnitGetsTheSameAnswer) {
   const Subject& subject = GetParam();
   const auto file = dwarf_test::LoadFile(subject.file);
   ASSERT_FALSE(file.empty()) << subject.file;
-  platform::dwarf::DebugSections sections;
-  ASSERT_TRUE(platform::dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
+  dwarf::DebugSections sections;
+  ASSERT_TRUE(dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
   const auto stretches = dwarf_test::UnitStretches(sections, subject.unit);
   ASSERT_FALSE(stretches.empty());
   std::size_t described = 0;
   for (const auto& stretch : stretches) {
     for (std::uint64_t a = stretch.low - 1; a <= stretch.high; ++a) {
-      platform::dwarf::TablePosition ours;
-      ASSERT_TRUE(platform::dwarf::ReadTablePosition(sections, a, ours));
+      dwarf::TablePosition ours;
+      ASSERT_TRUE(dwarf::ReadTablePosition(sections, a, ours));
       platform::LineInfo theirs;
       // The file on disk, taken as loaded at its link-time addresses.
       ASSERT_TRUE(platform::ReadLineInfo(subject.file, sections.link_base, reinterpret_cast<const void*>(a), theirs));

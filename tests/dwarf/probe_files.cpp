@@ -5,8 +5,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/dwarf/ranges.h"
-#include "platform/dwarf/units.h"
+#include "dwarf/ranges.h"
+#include "dwarf/units.h"
 
 namespace dwarf_test {
 
@@ -28,9 +28,9 @@ std::string RunCommand(const std::string& command, bool& ok) {
   return output;
 }
 
-std::vector<platform::dwarf::Stretch> UnitStretches(const platform::dwarf::DebugSections& sections,
+std::vector<dwarf::Stretch> UnitStretches(const dwarf::DebugSections& sections,
                                                      std::string_view unit) {
-  using namespace platform::dwarf;
+  using namespace dwarf;
   std::vector<Stretch> stretches;
   Unit cu;
   for (std::uint64_t offset = 0; offset < sections.info.size && ReadUnitHeader(sections, offset, cu); offset = cu.end) {
@@ -66,10 +66,10 @@ std::uint64_t SymbolAddress(const std::string& nm, const std::string& file, cons
   return 0;
 }
 
-std::vector<platform::dwarf::Stretch> SizedRoutines(const std::string& nm, const std::string& file) {
+std::vector<dwarf::Stretch> SizedRoutines(const std::string& nm, const std::string& file) {
   bool ok = false;
   std::istringstream lines(RunCommand(nm + " -S '" + file + "'", ok));
-  std::vector<platform::dwarf::Stretch> routines;
+  std::vector<dwarf::Stretch> routines;
   std::string line;
   while (std::getline(lines, line)) {
     // "ADDRESS SIZE TYPE NAME" for a symbol with a size.

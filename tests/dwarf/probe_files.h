@@ -6,22 +6,22 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dwarf/ranges.h"
-#include "platform/dwarf/sections.h"
+#include "dwarf/ranges.h"
+#include "dwarf/sections.h"
 
 namespace dwarf_test {
 
 // The whole file; empty when it cannot be read.
 std::vector<std::uint8_t> LoadFile(const std::string& path);
 
-inline platform::dwarf::Bytes AsBytes(const std::vector<std::uint8_t>& file) { return {file.data(), file.size()}; }
+inline dwarf::Bytes AsBytes(const std::vector<std::uint8_t>& file) { return {file.data(), file.size()}; }
 
 // Runs a shell command and gives what it wrote to standard output; `ok` false when it failed.
 std::string RunCommand(const std::string& command, bool& ok);
 
 // The stretches of code of the unit whose name ends in `unit`, through the reader's own
 // walk of the unit headers.
-std::vector<platform::dwarf::Stretch> UnitStretches(const platform::dwarf::DebugSections& sections,
+std::vector<dwarf::Stretch> UnitStretches(const dwarf::DebugSections& sections,
                                                      std::string_view unit);
 
 // The address of a symbol whose demangled name starts with `name` followed by '(', from the
@@ -30,6 +30,6 @@ std::uint64_t SymbolAddress(const std::string& nm, const std::string& file, cons
 
 // The extents of the routines the symbol table gives a size (ELF files do, PE images do not),
 // leaving out those the compiler made itself; empty when it gives none.
-std::vector<platform::dwarf::Stretch> SizedRoutines(const std::string& nm, const std::string& file);
+std::vector<dwarf::Stretch> SizedRoutines(const std::string& nm, const std::string& file);
 
 }  // namespace dwarf_test

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "app/runtime/line_info.h"
-#include "platform/dwarf/lookup.h"
-#include "platform/dwarf/sections.h"
+#include "dwarf/lookup.h"
+#include "dwarf/sections.h"
 #include "tests/dwarf/probe_files.h"
 #include "tests/dwarf/tool_answers.h"
 
 namespace {
 
-using platform::dwarf::DebugSections;
+using dwarf::DebugSections;
 using dwarf_test::ToolAnswer;
 
 constexpr std::string_view kUnit = "probe_unit.cpp";
@@ -67,11 +67,11 @@ Expected Expect(const ToolAnswer& here, const ToolAnswer* below, bool in_routine
 // What a report line shows of the reader's answer at `address`; the rows' starts stay link-time
 // addresses, as `address` is one.
 app::ShownPosition Shown(const DebugSections& sections, std::uint64_t address, platform::LineInfo& info) {
-  platform::dwarf::TablePosition position;
-  EXPECT_TRUE(platform::dwarf::ReadTablePosition(sections, address, position));
+  dwarf::TablePosition position;
+  EXPECT_TRUE(dwarf::ReadTablePosition(sections, address, position));
   info = platform::LineInfo{};
   info.routine.assign(position.routine);
-  auto fill = [](platform::SourceRow& out, const platform::dwarf::TableRow& row) {
+  auto fill = [](platform::SourceRow& out, const dwarf::TableRow& row) {
     if (!row.found) return;
     out.start = reinterpret_cast<const void*>(row.start);
     out.source.assign(row.source());
@@ -95,7 +95,7 @@ TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
   const auto file = dwarf_test::LoadFile(probe.file);
   ASSERT_FALSE(file.empty()) << probe.file;
   DebugSections sections;
-  ASSERT_TRUE(platform::dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
+  ASSERT_TRUE(dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
 
   const auto stretches = dwarf_test::UnitStretches(sections, kUnit);
   ASSERT_FALSE(stretches.empty());

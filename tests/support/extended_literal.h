@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "console/extended.h"
+#include "extended/extended.h"
 
 namespace test_support {
 
@@ -18,10 +18,10 @@ inline constexpr long double kExtendedDenormMin = 0x1p-16445L;
 #if CERCHIO_HAS_X87
 static_assert(kExtendedMax == std::numeric_limits<long double>::max());
 static_assert(kExtendedDenormMin == std::numeric_limits<long double>::denorm_min());
-inline console::Extended AsExtended(long double x) { return x; }
+inline extended::Extended AsExtended(long double x) { return x; }
 #else
 static_assert(sizeof(long double) == 16, "long double is expected to be the 128-bit format here");
-inline console::Extended AsExtended(long double x) {
+inline extended::Extended AsExtended(long double x) {
   unsigned __int128 bits;
   std::memcpy(&bits, &x, sizeof bits);
   const auto sign_exponent = static_cast<std::uint16_t>(bits >> 112);
@@ -42,7 +42,7 @@ inline console::Extended AsExtended(long double x) {
   }
   // A denormal that rounds up into the integer bit is the smallest normal.
   if (exponent == 0 && (significand >> 63) != 0) se = static_cast<std::uint16_t>(se | 1);
-  return console::SoftExtended::from_bits(se, significand);
+  return extended::SoftExtended::from_bits(se, significand);
 }
 #endif
 

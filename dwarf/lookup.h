@@ -1,0 +1,47 @@
+// What the DWARF tables of a file record about a code address: the routine that holds it and the
+// line-table rows in force at it and just below. Which code a report describes, and how a
+// position is shown, is for the caller to decide.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "dwarf/sections.h"
+
+namespace dwarf {
+
+// One row of the line table: where a source line's code begins, and which line of which file
+// it is. File and line are left out for code inlined from another file (a header): that line is
+// not one of the unit's own.
+struct TableRow {
+  static constexpr std::size_t kCapacity = 255;
+
+  bool found = false;
+  std::uint64_t start = 0;  // a link-time address, as the tables hold them
+  std::uint32_t line = 0;
+
+  // The source file with its directory in front; empty when the row's file is not the unit's.
+  std::string_view source() const { return {source_chars, source_length}; }
+  // `directory` and `name` as the file table holds them; a relative directory is taken from
+  // `comp_dir`, the directory the unit was compiled in, as the tools that read the table do.
+  void set_source(std::string_view comp_dir, std::string_view directory, std::string_view name);
+
+  char source_chars[kCapacity] = {};
+  std::size_t source_length = 0;
+};
+
+struct TablePosition {
+  std::string_view routine;  // the innermost routine whose code holds the address, as named; empty: none
+  TableRow row;              // the row in force at the address: the last one starting at or below it
+  TableRow previous;         // the row in force just below where `row` starts
+};
+
+// What the tables record at `address` (a link-time address), in the unit whose code holds it.
+// Both rows come from the stretch of the routine's code that holds the address (a routine may be
+// split into a hot and a cold stretch), so a routine never takes a line from code not its own.
+// False when the tables cannot be read; true with an empty position when they describe nothing
+// there.
+bool ReadTablePosition(const DebugSections& sections, std::uint64_t address, TablePosition& position);
+
+}  // namespace dwarf

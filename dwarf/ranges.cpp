@@ -1,0 +1,140 @@
+#include "dwarf/ranges.h"
+
+#include "dwarf/constants.h"
+
+namespace dwarf {
+
+namespace {
+
+// A version 5 list, from the entry's DW_AT_ranges: an index into the unit's table of list
+// offsets, or the list's offset itself.
+bool WalkRangeList(const DebugSections& sections, const Unit& unit, const FormValue& ranges, StretchVisitor visit,
+                   void* context) {
+  const Encoding& encoding = unit.encoding;
+  std::uint64_t offset = ranges.value;
+  if (ranges.form == DW_FORM_rnglistx) {
+    // Without a recorded base the offsets follow the first table's header.
+    const std::uint64_t base = unit.bases.has_rnglists ? unit.bases.rnglists : (encoding.offset_size == 8 ? 20 : 12);
+    Cursor table(sections.rnglists, 0);
+    table.skip(base + ranges.value * encoding.offset_size);
+    offset = base + table.fixed(encoding.offset_size);
+    if (table.broken()) return false;
+  }
+  Cursor cursor(sections.rnglists, 0);
+  cursor.skip(offset);
+  std::uint64_t base = unit.base_address;
+  for (;;) {
+    const std::uint8_t kind = cursor.u8();
+    Stretch stretch;
+    FormValue index;
+    index.form = DW_FORM_addrx;
+    switch (kind) {
+      case DW_RLE_end_of_list: return !cursor.broken();
+      case DW_RLE_base_addressx:
+        index.value = cursor.uleb();
+        if (!ResolveAddress(index, sections, encoding, unit.bases, base)) return false;
+        continue;
+      case DW_RLE_startx_endx: {
+        index.value = cursor.uleb();
+        FormValue end = index;
+        end.value = cursor.uleb();
+        if (!ResolveAddress(index, sections, encoding, unit.bases, stretch.low) ||
+            !ResolveAddress(end, sections, encoding, unit.bases, stretch.high)) {
+          return false;
+        }
+        break;
+      }
+      case DW_RLE_startx_length:
+        index.value = cursor.uleb();
+        if (!ResolveAddress(index, sections, encoding, unit.bases, stretch.low)) return false;
+        stretch.high = stretch.low + cursor.uleb();
+        break;
+      case DW_RLE_offset_pair:
+        stretch.low = base + cursor.uleb();
+        stretch.high = base + cursor.uleb();
+        break;
+      case DW_RLE_base_address: base = cursor.fixed(encoding.address_size); continue;
+      case DW_RLE_start_end:
+        stretch.low = cursor.fixed(encoding.address_size);
+        stretch.high = cursor.fixed(encoding.address_size);
+        break;
+      case DW_RLE_start_length:
+        stretch.low = cursor.fixed(encoding.address_size);
+        stretch.high = stretch.low + cursor.uleb();
+        break;
+      default: return false;
+    }
+    if (cursor.broken()) return false;
+    if (stretch.low < stretch.high && !visit(context, stretch)) return true;
+  }
+}
+
+// A list before version 5: pairs of addresses, a pair whose first is all ones sets the base,
+// two zeros end it.
+bool WalkOldRanges(const DebugSections& sections, const Unit& unit, std::uint64_t offset, StretchVisitor visit,
+                   void* context) {
+  const std::uint8_t size = unit.encoding.address_size;
+  const std::uint64_t all_ones = size == 8 ? ~std::uint64_t{0} : 0xFFFFFFFFu;
+  Cursor cursor(sections.ranges, 0);
+  cursor.skip(offset);
+  std::uint64_t base = unit.base_address;
+  for (;;) {
+    const std::uint64_t first = cursor.fixed(size);
+    const std::uint64_t second = cursor.fixed(size);
+    if (cursor.broken()) return false;
+    if (first == 0 && second == 0) return true;
+    if (first == all_ones) {
+      base = second;
+      continue;
+    }
+    const Stretch stretch{base + first, base + second};
+    if (stretch.low < stretch.high && !visit(context, stretch)) return true;
+  }
+}
+
+}  // namespace
+
+bool ForEachStretch(const DebugSections& sections, const Unit& unit, const Entry& entry, StretchVisitor visit,
+                    void* context) {
+  if (entry.low_pc.form != 0 && entry.high_pc.form != 0) {
+    Stretch stretch;
+    if (!ResolveAddress(entry.low_pc, sections, unit.encoding, unit.bases, stretch.low)) return false;
+    if (IsConstantForm(entry.high_pc.form)) {
+      stretch.high = stretch.low + entry.high_pc.value;
+    } else if (!ResolveAddress(entry.high_pc, sections, unit.encoding, unit.bases, stretch.high)) {
+      return false;
+    }
+    if (stretch.low < stretch.high) visit(context, stretch);
+    return true;
+  }
+  if (entry.ranges.form == 0) return true;
+  if (unit.encoding.version >= 5) return WalkRangeList(sections, unit, entry.ranges, visit, context);
+  return WalkOldRanges(sections, unit, entry.ranges.value, visit, context);
+}
+
+bool StretchHolding(const DebugSections& sections, const Unit& unit, const Entry& entry, std::uint64_t address,
+                    bool& found, Stretch& stretch) {
+  struct Search {
+    std::uint64_t address;
+    bool found;
+    Stretch stretch;
+  } search{address, false, {}};
+  found = false;
+  const bool readable = ForEachStretch(
+      sections, unit, entry,
+      [](void* context, const Stretch& candidate) {
+        auto& s = *static_cast<Search*>(context);
+        if (candidate.low <= s.address && s.address < candidate.high) {
+          s.found = true;
+          s.stretch = candidate;
+          return false;
+        }
+        return true;
+      },
+      &search);
+  found = search.found;
+  stretch = search.stretch;
+  return readable;
+}
+
+}  // namespace dwarf

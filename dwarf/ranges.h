@@ -1,0 +1,28 @@
+// The code an entry covers: one stretch from DW_AT_low_pc and DW_AT_high_pc, or a list of
+// stretches through DW_AT_ranges (.debug_rnglists from version 5 on, .debug_ranges before).
+#pragma once
+
+#include <cstdint>
+
+#include "dwarf/units.h"
+
+namespace dwarf {
+
+struct Stretch {
+  std::uint64_t low = 0;   // first address
+  std::uint64_t high = 0;  // one past the last
+};
+
+// Called for each stretch in the order the file gives them; returning false stops the walk.
+using StretchVisitor = bool (*)(void* context, const Stretch& stretch);
+
+// Walks the entry's stretches. False when they cannot be read; an entry with no code has none.
+bool ForEachStretch(const DebugSections& sections, const Unit& unit, const Entry& entry, StretchVisitor visit,
+                    void* context);
+
+// The entry's stretch that holds `address`. False in `found` when none does; false as a result
+// when the stretches cannot be read.
+bool StretchHolding(const DebugSections& sections, const Unit& unit, const Entry& entry, std::uint64_t address,
+                    bool& found, Stretch& stretch);
+
+}  // namespace dwarf

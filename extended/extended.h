@@ -1,0 +1,134 @@
+// The extended format the conversions and the dialogue compute in: the x87's own `long double`
+// where there is an x87, the software SoftExtended elsewhere. The code above this header is
+// written once, over `Extended` and the few steps below, each given for both types so that
+// either can be exercised (and timed) on an x86 machine.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// The software type computes with 128-bit integers, which 32-bit targets lack; those all have an
+// x87.
+#if defined(__SIZEOF_INT128__)
+#define CERCHIO_HAS_SOFT_EXTENDED 1
+#include "extended/soft_extended.h"
+#include "extended/soft_extended_operators.h"
+#include "extended/soft_fpu.h"
+#else
+#define CERCHIO_HAS_SOFT_EXTENDED 0
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+#define CERCHIO_HAS_X87 1
+#include <limits>
+
+#include "extended/x87_truncate.h"
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 80-bit format");
+#else
+#define CERCHIO_HAS_X87 0
+#endif
+
+namespace extended {
+
+#if CERCHIO_HAS_X87
+using Extended = long double;
+#else
+using Extended = SoftExtended;
+#endif
+
+// An extended value by its fields: sign and biased exponent, and the significand with its
+// explicit integer bit.
+struct ExtendedBits {
+  std::uint16_t sign_exponent;
+  std::uint64_t significand;
+};
+
+template <class Real>
+Real real_from_bits(ExtendedBits bits);
+template <class Real>
+Real real_whole(std::int32_t n);
+
+// --- SoftExtended ---
+
+#if CERCHIO_HAS_SOFT_EXTENDED
+
+inline SoftExtended real_trunc(SoftExtended x) {
+  SoftFpuWait();
+  return soft_truncate(x, soft_fpu.status);
+}
+inline SoftExtended real_frac(SoftExtended x) { return x - real_trunc(x); }
+inline std::int32_t real_whole_to_int32(SoftExtended whole) {
+  SoftFpuWait();
+  return soft_to_int32(whole, soft_fpu.status);
+}
+inline SoftExtended real_abs(SoftExtended x) {
+  SoftFpuWait();
+  return x.abs();
+}
+// Storing a result is a waiting step on the x87: an exception left pending by the operation that
+// produced it is delivered here.
+[[gnu::always_inline]] inline SoftExtended settle_in_memory(SoftExtended x) {
+  SoftFpuWait();
+  return x;
+}
+inline ExtendedBits real_bits(SoftExtended x) { return {x.sign_exponent(), x.significand()}; }
+template <>
+constexpr SoftExtended real_from_bits<SoftExtended>(ExtendedBits bits) {
+  return SoftExtended::from_bits(bits.sign_exponent, bits.significand);
+}
+template <>
+constexpr SoftExtended real_whole<SoftExtended>(std::int32_t n) {
+  return soft_from_int32(n);
+}
+#endif
+
+// --- long double on the x87 ---
+
+#if CERCHIO_HAS_X87
+inline long double real_trunc(long double x) { return x87_trunc(x); }
+inline long double real_frac(long double x) { return x87_frac(x); }
+inline std::int32_t real_whole_to_int32(long double whole) { return x87_whole_to_int32(whole); }
+inline long double real_abs(long double x) { return __builtin_fabsl(x); }
+// Forces x out to memory. The x87 reports an unmasked overflow only at the next waiting
+// instruction; storing the result at once makes that instruction this store, so the trap lands
+// in the conversion that overflowed and not later in its caller.
+[[gnu::always_inline]] inline long double settle_in_memory(long double x) {
+  asm volatile("" : "+m"(x));
+  return x;
+}
+inline ExtendedBits real_bits(long double x) {
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &x, sizeof x);
+  ExtendedBits bits;
+  std::memcpy(&bits.significand, bytes, 8);
+  std::memcpy(&bits.sign_exponent, bytes + 8, 2);
+  return bits;
+}
+template <>
+inline long double real_from_bits<long double>(ExtendedBits bits) {
+  unsigned char bytes[sizeof(long double)] = {};
+  std::memcpy(bytes, &bits.significand, 8);
+  std::memcpy(bytes + 8, &bits.sign_exponent, 2);
+  long double x;
+  std::memcpy(&x, bytes, sizeof x);
+  return x;
+}
+template <>
+inline long double real_whole<long double>(std::int32_t n) {
+  return static_cast<long double>(n);
+}
+#endif
+
+// The dialogue's loads from and stores to its double variables. On the x87 a store beyond the
+// double's range traps at the next waiting instruction, and the variable keeps its value.
+#if CERCHIO_HAS_X87
+[[gnu::always_inline]] inline Extended Load(const volatile double& variable) { return variable; }
+[[gnu::always_inline]] inline void Store(volatile double& variable, Extended x) {
+  variable = static_cast<double>(x);
+}
+#else
+[[gnu::always_inline]] inline Extended Load(const volatile double& variable) { return SoftLoadDouble(variable); }
+[[gnu::always_inline]] inline void Store(volatile double& variable, Extended x) { SoftStoreDouble(variable, x); }
+#endif
+
+}  // namespace extended

@@ -1,0 +1,107 @@
+// The 80-bit extended format computed in software, for processors without an x87: a sign, a
+// 15-bit biased exponent and a 64-bit significand with an explicit integer bit. Every operation
+// rounds once, to nearest with ties to even at the full 64 bits, and gives the value and the
+// exception flags the x87 gives with every exception masked; nothing passes through another
+// floating-point format, which would round twice.
+#pragma once
+
+#include <cstdint>
+
+namespace extended {
+
+// The exception flags, at their places in the x87 status word. Operations OR them into a sticky
+// word, as the x87 does.
+enum SoftFlag : std::uint8_t {
+  kSoftInvalid = 0x01,
+  kSoftDenormal = 0x02,
+  kSoftZeroDivide = 0x04,
+  kSoftOverflow = 0x08,
+  kSoftUnderflow = 0x10,
+  kSoftInexact = 0x20,
+};
+
+class SoftExtended {
+ public:
+  static constexpr std::uint16_t kExponentBias = 16383;
+  static constexpr std::uint16_t kExponentAllOnes = 0x7FFF;
+  static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+  static constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+
+  constexpr SoftExtended() = default;  // +0
+  static constexpr SoftExtended from_bits(std::uint16_t sign_exponent, std::uint64_t significand) {
+    SoftExtended x;
+    x.sign_exponent_ = sign_exponent;
+    x.significand_ = significand;
+    return x;
+  }
+  // The x87's default result of an invalid operation ("real indefinite").
+  static constexpr SoftExtended indefinite() { return from_bits(0xFFFF, kIntegerBit | kQuietBit); }
+  static constexpr SoftExtended infinity(bool negative) {
+    return from_bits(negative ? 0xFFFF : 0x7FFF, kIntegerBit);
+  }
+  static constexpr SoftExtended zero(bool negative) { return from_bits(negative ? 0x8000 : 0, 0); }
+
+  constexpr std::uint16_t sign_exponent() const { return sign_exponent_; }
+  constexpr std::uint64_t significand() const { return significand_; }
+  constexpr bool sign_bit() const { return (sign_exponent_ & 0x8000u) != 0; }
+  constexpr std::uint16_t biased_exponent() const { return sign_exponent_ & 0x7FFFu; }
+
+  // fabs and fchs: the sign bit alone, for every pattern, with no flag.
+  constexpr SoftExtended abs() const { return from_bits(sign_exponent_ & 0x7FFFu, significand_); }
+  constexpr SoftExtended negated() const {
+    return from_bits(sign_exponent_ ^ 0x8000u, significand_);
+  }
+
+  friend constexpr bool same_bits(SoftExtended a, SoftExtended b) {
+    return a.sign_exponent_ == b.sign_exponent_ && a.significand_ == b.significand_;
+  }
+
+ private:
+  std::uint64_t significand_ = 0;
+  std::uint16_t sign_exponent_ = 0;
+};
+
+enum class SoftOrdering : std::uint8_t { less, equal, greater, unordered };
+
+// Every case, out of line; the operations below take the common one (normal operands, a normal
+// result) inline and hand the rest here.
+namespace soft_detail {
+SoftExtended add_general(SoftExtended a, SoftExtended b, bool negate_b, std::uint8_t& flags);
+SoftExtended multiply_general(SoftExtended a, SoftExtended b, std::uint8_t& flags);
+SoftExtended divide_general(SoftExtended a, SoftExtended b, std::uint8_t& flags);
+SoftExtended truncate_general(SoftExtended x, std::uint8_t& flags);
+SoftOrdering compare_general(SoftExtended a, SoftExtended b, bool quiet, std::uint8_t& flags);
+std::int32_t to_int32_general(SoftExtended x, std::uint8_t& flags);
+}  // namespace soft_detail
+
+// Each operation ORs the flags it raises into `flags`.
+inline SoftExtended soft_add(SoftExtended a, SoftExtended b, std::uint8_t& flags);
+inline SoftExtended soft_subtract(SoftExtended a, SoftExtended b, std::uint8_t& flags);
+inline SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags);
+inline SoftExtended soft_divide(SoftExtended a, SoftExtended b, std::uint8_t& flags);
+
+// Toward zero (frndint with the rounding field set to truncation), and x minus that, exactly.
+inline SoftExtended soft_truncate(SoftExtended x, std::uint8_t& flags);
+inline SoftExtended soft_fraction(SoftExtended x, std::uint8_t& flags);
+
+// fucom: only a signalling NaN is an invalid operation. fcom: any NaN is.
+inline SoftOrdering soft_compare_quiet(SoftExtended a, SoftExtended b, std::uint8_t& flags);
+inline SoftOrdering soft_compare_signaling(SoftExtended a, SoftExtended b, std::uint8_t& flags);
+
+// Loads are exact (fld m64, fild); a signalling NaN is quieted, and a denormal double is flagged.
+SoftExtended soft_from_double(double d, std::uint8_t& flags);
+constexpr SoftExtended soft_from_int64(std::int64_t i);
+constexpr SoftExtended soft_from_int32(std::int32_t i) { return soft_from_int64(i); }
+
+// fst m64: rounds to nearest; beyond the double range gives an infinity with the overflow flag.
+double soft_to_double(SoftExtended x, std::uint8_t& flags);
+// fist m32: rounds to nearest; a NaN, an infinity or a value beyond 32 bits gives INT32_MIN with
+// the invalid flag.
+inline std::int32_t soft_to_int32(SoftExtended x, std::uint8_t& flags);
+
+// π rounded to nearest at 64 bits, as fldpi loads it.
+inline constexpr SoftExtended kSoftPi = SoftExtended::from_bits(0x4000, 0xC90FDAA22168C235);
+
+}  // namespace extended
+
+#include "extended/soft_extended_fast_paths.h"

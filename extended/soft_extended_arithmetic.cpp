@@ -1,0 +1,127 @@
+// The four operations. Each works on exact integers (a 128-bit sum, product or quotient with its
+// remainder folded into a sticky bit) and rounds once in round_pack.
+#include "extended/soft_extended.h"
+#include "extended/soft_extended_unpacked.h"
+
+namespace extended {
+
+using soft_detail::Kind;
+using soft_detail::Unpacked;
+
+namespace {
+
+std::uint8_t denormal_flag(const Unpacked& a, const Unpacked& b) {
+  return a.denormal || b.denormal ? kSoftDenormal : 0;
+}
+
+// a + b for finite or zero operands, with b's sign already as it enters the sum.
+SoftExtended add_numbers(const Unpacked& a, const Unpacked& b, std::uint8_t& flags) {
+  if (a.kind == Kind::zero && b.kind == Kind::zero) {
+    // Rounding to nearest: a zero sum is negative only when both terms are.
+    return SoftExtended::zero(a.negative && b.negative);
+  }
+  // Passing a lone nonzero term through round_pack normalises a pseudo-denormal.
+  if (a.kind == Kind::zero) return soft_detail::round_pack(b.negative, b.exponent, uint128{b.significand} << 64, flags);
+  if (b.kind == Kind::zero) return soft_detail::round_pack(a.negative, a.exponent, uint128{a.significand} << 64, flags);
+
+  const Unpacked& big = a.exponent >= b.exponent ? a : b;
+  const Unpacked& small = a.exponent >= b.exponent ? b : a;
+  // Significands at bits 126..63: bit 127 takes a carry, and 63 bits below the last significand
+  // bit keep every alignment exact up to a shift of 63; beyond it the lost bits stay as a sticky
+  // bit far below the rounding position.
+  const uint128 x = uint128{big.significand} << 63;
+  const uint128 y = shift_right_sticky(uint128{small.significand} << 63, big.exponent - small.exponent);
+  bool negative = big.negative;
+  uint128 sum;
+  if (big.negative == small.negative) {
+    sum = x + y;
+  } else if (x >= y) {
+    sum = x - y;
+  } else {  // only with equal exponents, where nothing was shifted out
+    sum = y - x;
+    negative = small.negative;
+  }
+  if (sum == 0) return SoftExtended::zero(false);
+  const int lz = leading_zeros128(sum);
+  return soft_detail::round_pack(negative, big.exponent + 1 - lz, sum << lz, flags);
+}
+
+}  // namespace
+
+SoftExtended soft_detail::add_general(SoftExtended a, SoftExtended b, bool negate_b, std::uint8_t& flags) {
+  const Unpacked ua = soft_detail::unpack(a);
+  Unpacked ub = soft_detail::unpack(b);
+  if (is_nan_or_unsupported(ua.kind) || is_nan_or_unsupported(ub.kind)) {
+    return soft_detail::propagate_nan(a, ua.kind, b, ub.kind, flags);
+  }
+  ub.negative ^= negate_b;
+  if (ua.kind == Kind::infinity || ub.kind == Kind::infinity) {
+    if (ua.kind == Kind::infinity && ub.kind == Kind::infinity && ua.negative != ub.negative) {
+      flags |= kSoftInvalid;
+      return SoftExtended::indefinite();
+    }
+    flags |= denormal_flag(ua, ub);
+    return SoftExtended::infinity(ua.kind == Kind::infinity ? ua.negative : ub.negative);
+  }
+  flags |= denormal_flag(ua, ub);
+  return add_numbers(ua, ub, flags);
+}
+
+SoftExtended soft_detail::multiply_general(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+  const Unpacked ua = soft_detail::unpack(a);
+  const Unpacked ub = soft_detail::unpack(b);
+  if (is_nan_or_unsupported(ua.kind) || is_nan_or_unsupported(ub.kind)) {
+    return soft_detail::propagate_nan(a, ua.kind, b, ub.kind, flags);
+  }
+  const bool negative = ua.negative != ub.negative;
+  if (ua.kind == Kind::infinity || ub.kind == Kind::infinity) {
+    if (ua.kind == Kind::zero || ub.kind == Kind::zero) {
+      flags |= kSoftInvalid;
+      return SoftExtended::indefinite();
+    }
+    flags |= denormal_flag(ua, ub);
+    return SoftExtended::infinity(negative);
+  }
+  flags |= denormal_flag(ua, ub);
+  if (ua.kind == Kind::zero || ub.kind == Kind::zero) return SoftExtended::zero(negative);
+  const uint128 product = uint128{ua.significand} * ub.significand;  // bit 127 or 126 leads
+  const int lz = leading_zeros128(product);
+  return soft_detail::round_pack(negative, ua.exponent + ub.exponent + 1 - lz, product << lz, flags);
+}
+
+SoftExtended soft_detail::divide_general(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+  const Unpacked ua = soft_detail::unpack(a);
+  const Unpacked ub = soft_detail::unpack(b);
+  if (is_nan_or_unsupported(ua.kind) || is_nan_or_unsupported(ub.kind)) {
+    return soft_detail::propagate_nan(a, ua.kind, b, ub.kind, flags);
+  }
+  const bool negative = ua.negative != ub.negative;
+  if ((ua.kind == Kind::infinity && ub.kind == Kind::infinity) ||
+      (ua.kind == Kind::zero && ub.kind == Kind::zero)) {
+    flags |= kSoftInvalid;
+    return SoftExtended::indefinite();
+  }
+  if (ub.kind == Kind::zero) {
+    // A finite dividend over zero: the zero divide outranks a denormal dividend.
+    if (ua.kind == Kind::finite) flags |= kSoftZeroDivide;
+    return SoftExtended::infinity(negative);
+  }
+  flags |= denormal_flag(ua, ub);
+  if (ua.kind == Kind::infinity) return SoftExtended::infinity(negative);
+  if (ua.kind == Kind::zero || ub.kind == Kind::infinity) return SoftExtended::zero(negative);
+
+  // Two steps of 128-by-64 division give a quotient of 128 bits with bit 127 set; the final
+  // remainder becomes the sticky bit.
+  const std::uint64_t d = ub.significand;
+  const bool shift_less = ua.significand >= d;
+  const uint128 n1 = uint128{ua.significand} << (shift_less ? 63 : 64);
+  std::uint64_t r1;
+  const std::uint64_t q1 = divide_wide(n1, d, r1);
+  std::uint64_t r2;
+  const std::uint64_t q2 = divide_wide(uint128{r1} << 64, d, r2);
+  const bool sticky = r2 != 0;
+  const uint128 quotient = (uint128{q1} << 64) | q2 | static_cast<uint128>(sticky);
+  return soft_detail::round_pack(negative, ua.exponent - ub.exponent - (shift_less ? 0 : 1), quotient, flags);
+}
+
+}  // namespace extended

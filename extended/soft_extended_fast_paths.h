@@ -1,0 +1,260 @@
+// The common case of each SoftExtended operation, inline: normal operands (integer bit set,
+// exponent field neither 0 nor all ones) and a result that stays normal, and for comparisons,
+// whole-number stores and truncation also zeros, which every digit loop meets. Anything else
+// (denormals, infinities, NaNs, unsupported patterns, overflow, underflow, far-apart or
+// deeply cancelling sums) goes to the general routine, which computes it from scratch.
+#pragma once
+
+#include "extended/soft_extended.h"
+#include "extended/wide_unsigned.h"
+
+namespace extended {
+namespace soft_fast {
+
+// The biased exponent of a normal value: neither 0 nor all ones.
+[[gnu::always_inline]] inline std::uint64_t normal_exponent(SoftExtended x) {
+  return static_cast<std::uint32_t>(x.biased_exponent() - 1) < 0x7FFE;
+}
+
+[[gnu::always_inline]] inline bool normal(SoftExtended x) {
+  return normal_exponent(x) != 0 && (x.significand() >> 63) != 0;
+}
+
+[[gnu::always_inline]] inline bool zero(SoftExtended x) { return (x.biased_exponent() | x.significand()) == 0; }
+
+// Both normal, tested with one branch.
+[[gnu::always_inline]] inline bool both_normal(SoftExtended a, SoftExtended b) {
+  return (normal_exponent(a) & normal_exponent(b) & ((a.significand() & b.significand()) >> 63)) != 0;
+}
+
+// Stores a rounded significand `kept` (bit 63 set) at biased exponent `biased`; false if the result
+// left the normal range, or if rounding carried out of the top (kept wrapped to 0): the general
+// routine then handles it.
+[[gnu::always_inline]] inline bool pack_normal(bool negative, std::int32_t biased, std::uint64_t kept, bool inexact,
+                                               SoftExtended& out, std::uint8_t& flags) {
+  if (kept == 0 || static_cast<std::uint32_t>(biased - 1) >= 0x7FFE) return false;
+  flags |= static_cast<std::uint8_t>(inexact ? kSoftInexact : 0);
+  out = SoftExtended::from_bits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), kept);
+  return true;
+}
+
+// Rounds high:low (bit 63 of high set) to the 64 bits of high. No branch depends on the discarded
+// bits: in a chain of operations they are as good as random, and a mispredicted rounding costs
+// more than the rounding itself. The halves are kept apart, as 64-bit words: GCC spills 128-bit
+// temporaries in the middle of the chain.
+[[gnu::always_inline]] inline bool round_normal(bool negative, std::int32_t biased, std::uint64_t high,
+                                                std::uint64_t low, SoftExtended& out, std::uint8_t& flags) {
+  // Adding half - 1, plus one when high is odd, carries out of low exactly when low rounds high
+  // up to nearest even.
+  unsigned long long unused;
+  const bool up = __builtin_add_overflow(low, (std::uint64_t{1} << 63) - 1 + (high & 1), &unused);
+  return pack_normal(negative, biased, high + up, low != 0, out, flags);
+}
+
+// The sum in 64-bit words: the smaller operand, aligned, splits into y_high:y_low exactly (up to a
+// shift of 63 no bit is lost), and the result is the 128-bit sum or difference, renormalised.
+[[gnu::always_inline]] inline bool add(SoftExtended a, SoftExtended b, bool negate_b, SoftExtended& out, std::uint8_t& flags) {
+  if (!both_normal(a, b)) return false;
+  const bool b_neg = b.sign_bit() != negate_b;
+  const SoftExtended b_signed = SoftExtended::from_bits(
+      static_cast<std::uint16_t>(b.biased_exponent() | (b_neg ? 0x8000 : 0)), b.significand());
+  const bool a_big = a.biased_exponent() >= b.biased_exponent();
+  const SoftExtended big = a_big ? a : b_signed;
+  const SoftExtended small = a_big ? b_signed : a;
+  const int shift = big.biased_exponent() - small.biased_exponent();
+  if (shift > 63) return false;
+  const std::uint64_t x = big.significand();
+  const std::uint64_t y_high = small.significand() >> shift;
+  const std::uint64_t y_low = (small.significand() << 1) << (63 - shift);  // 0 when nothing moved down
+  std::int32_t biased = big.biased_exponent();
+  bool negative = big.sign_bit();
+  std::uint64_t high;
+  std::uint64_t low;
+  if (big.sign_bit() == small.sign_bit()) {
+    unsigned long long sum;
+    const bool carry = __builtin_add_overflow(x, y_high, &sum);
+    // A carry moves everything down one place; the bit that leaves low stays as a sticky bit.
+    high = carry ? (sum >> 1) | SoftExtended::kIntegerBit : sum;
+    low = carry ? (sum << 63) | (y_low >> 1) | (y_low & 1) : y_low;
+    biased += carry;
+  } else {
+    // x:0 - y_high:y_low. y exceeds x only with equal exponents, where y_low is 0 and the
+    // difference changes sign.
+    const bool borrow_low = y_low != 0;
+    low = 0 - y_low;
+    if (x < y_high) {
+      high = y_high - x;
+      negative = !negative;
+    } else {
+      high = x - y_high - borrow_low;
+    }
+    if (high == 0) {
+      if (low != 0) return false;  // a cancellation down into the low word: rare, left general
+      out = SoftExtended::zero(false);
+      return true;
+    }
+    const int lz = __builtin_clzll(high);
+    high = (high << lz) | ((low >> 1) >> (63 - lz));
+    low <<= lz;
+    biased -= lz;
+  }
+  return round_normal(negative, biased, high, low, out, flags);
+}
+
+[[gnu::always_inline]] inline bool multiply(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
+  if (!both_normal(a, b)) return false;
+  const uint128 p = uint128{a.significand()} * b.significand();
+  const auto high = static_cast<std::uint64_t>(p >> 64);
+  const auto low = static_cast<std::uint64_t>(p);
+  // The product of two significands leads at bit 127 or 126; in the latter case it moves up one
+  // place. The branch this becomes follows the operands' leading digits, which in the conversions'
+  // chains of multiplications by ten repeat in a short cycle that the processor learns.
+  const bool top = (high >> 63) != 0;
+  const std::uint64_t m_high = top ? high : 2 * high + (low >> 63);
+  const std::uint64_t m_low = top ? low : 2 * low;
+  const std::int32_t biased = a.biased_exponent() + b.biased_exponent() - SoftExtended::kExponentBias + top;
+  return round_normal(a.sign_bit() != b.sign_bit(), biased, m_high, m_low, out, flags);
+}
+
+// One 128-by-64 division gives the 64 significand bits; the remainder decides the rounding.
+[[gnu::always_inline]] inline bool divide(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
+  if (!both_normal(a, b)) return false;
+  const std::uint64_t n = a.significand();
+  const std::uint64_t d = b.significand();
+  const bool shift_less = n >= d;
+  const uint128 numerator = uint128{n} << (shift_less ? 63 : 64);
+  std::uint64_t r;
+  const std::uint64_t q = divide_wide(numerator, d, r);
+  const std::int32_t biased = a.biased_exponent() - b.biased_exponent() + SoftExtended::kExponentBias - !shift_less;
+  // Up when 2r + (q odd) exceeds d, compared as r + odd against d - r (r < d, so no overflow).
+  const std::uint64_t up = r + (q & 1) > d - r;
+  return pack_normal(a.sign_bit() != b.sign_bit(), biased, q + up, r != 0, out, flags);
+}
+
+// A zero and a normal operand: sums and products that start from zero meet them first.
+[[gnu::always_inline]] inline bool add_zero(SoftExtended a, SoftExtended b, bool negate_b, SoftExtended& out) {
+  if (zero(a) && normal(b)) {
+    out = negate_b ? b.negated() : b;
+    return true;
+  }
+  if (zero(b) && normal(a)) {
+    out = a;
+    return true;
+  }
+  return false;
+}
+
+[[gnu::always_inline]] inline bool multiply_zero(SoftExtended a, SoftExtended b, SoftExtended& out) {
+  if (!(zero(a) && normal(b)) && !(zero(b) && normal(a))) return false;
+  out = SoftExtended::zero(a.sign_bit() != b.sign_bit());
+  return true;
+}
+
+}  // namespace soft_fast
+
+[[gnu::always_inline]] inline SoftExtended soft_add(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+  SoftExtended r;
+  if (soft_fast::add(a, b, false, r, flags)) [[likely]] return r;
+  if (soft_fast::add_zero(a, b, false, r)) return r;
+  return soft_detail::add_general(a, b, false, flags);
+}
+
+[[gnu::always_inline]] inline SoftExtended soft_subtract(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+  SoftExtended r;
+  if (soft_fast::add(a, b, true, r, flags)) [[likely]] return r;
+  if (soft_fast::add_zero(a, b, true, r)) return r;
+  return soft_detail::add_general(a, b, true, flags);
+}
+
+[[gnu::always_inline]] inline SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+  SoftExtended r;
+  if (soft_fast::multiply(a, b, r, flags)) [[likely]] return r;
+  if (soft_fast::multiply_zero(a, b, r)) return r;
+  return soft_detail::multiply_general(a, b, flags);
+}
+
+[[gnu::always_inline]] inline SoftExtended soft_divide(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+  SoftExtended r;
+  if (soft_fast::divide(a, b, r, flags)) [[likely]] return r;
+  return soft_detail::divide_general(a, b, flags);
+}
+
+[[gnu::always_inline]] inline SoftExtended soft_truncate(SoftExtended x, std::uint8_t& flags) {
+  if (!soft_fast::normal(x)) [[unlikely]] {
+    return soft_fast::zero(x) ? x : soft_detail::truncate_general(x, flags);
+  }
+  const int e = x.biased_exponent() - SoftExtended::kExponentBias;
+  if (e >= 63) return x;
+  if (e < 0) {
+    flags |= kSoftInexact;
+    return SoftExtended::zero(x.sign_bit());
+  }
+  const std::uint64_t fraction_bits = (std::uint64_t{1} << (63 - e)) - 1;
+  if ((x.significand() & fraction_bits) != 0) flags |= kSoftInexact;
+  return SoftExtended::from_bits(x.sign_exponent(), x.significand() & ~fraction_bits);
+}
+
+inline SoftExtended soft_fraction(SoftExtended x, std::uint8_t& flags) {
+  const SoftExtended whole = soft_truncate(x, flags);
+  return soft_subtract(x, whole, flags);
+}
+
+[[gnu::always_inline]] inline SoftOrdering soft_compare_fast(SoftExtended a, SoftExtended b, bool quiet,
+                                                            std::uint8_t& flags) {
+  const bool ordinary = soft_fast::both_normal(a, b) ||
+                        ((soft_fast::normal(a) || soft_fast::zero(a)) && (soft_fast::normal(b) || soft_fast::zero(b)));
+  if (!ordinary) [[unlikely]] return soft_detail::compare_general(a, b, quiet, flags);
+  // Normal values and zeros order as sign and magnitude, the magnitude by exponent field, then
+  // significand; zeros of either sign are equal. Compared a word at a time: 128-bit keys end up
+  // spilled to memory in the middle of the caller's loop.
+  const bool negative = a.sign_bit();
+  if (negative != b.sign_bit()) {
+    if ((a.biased_exponent() | b.biased_exponent() | a.significand() | b.significand()) == 0) return SoftOrdering::equal;
+    return negative ? SoftOrdering::less : SoftOrdering::greater;
+  }
+  bool below;
+  if (a.biased_exponent() != b.biased_exponent()) {
+    below = a.biased_exponent() < b.biased_exponent();
+  } else if (a.significand() != b.significand()) {
+    below = a.significand() < b.significand();
+  } else {
+    return SoftOrdering::equal;
+  }
+  return below != negative ? SoftOrdering::less : SoftOrdering::greater;
+}
+
+inline SoftOrdering soft_compare_quiet(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+  return soft_compare_fast(a, b, true, flags);
+}
+
+inline SoftOrdering soft_compare_signaling(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+  return soft_compare_fast(a, b, false, flags);
+}
+
+constexpr SoftExtended soft_from_int64(std::int64_t i) {
+  if (i == 0) return SoftExtended{};
+  const bool negative = i < 0;
+  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(i) : static_cast<std::uint64_t>(i);
+  const int shift = __builtin_clzll(magnitude);
+  const auto biased = static_cast<std::uint16_t>(SoftExtended::kExponentBias + 63 - shift);
+  return SoftExtended::from_bits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), magnitude << shift);
+}
+
+[[gnu::always_inline]] inline std::int32_t soft_to_int32(SoftExtended x, std::uint8_t& flags) {
+  const int e = x.biased_exponent() - SoftExtended::kExponentBias;
+  if (!soft_fast::normal(x) || e < 0 || e > 30) [[unlikely]] {
+    return soft_fast::zero(x) ? 0 : soft_detail::to_int32_general(x, flags);
+  }
+  // Below 2^31 in magnitude: whole part and rounding bits both fit in the 64-bit significand.
+  const int shift = 63 - e;
+  const std::uint64_t s = x.significand();
+  std::uint64_t magnitude = s >> shift;
+  const std::uint64_t rest = s & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  if (rest > half || (rest == half && (magnitude & 1) != 0)) ++magnitude;
+  if (magnitude > 0x7FFFFFFF) return soft_detail::to_int32_general(x, flags);
+  if (rest != 0) flags |= kSoftInexact;
+  return x.sign_bit() ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+}
+
+}  // namespace extended

@@ -1,0 +1,34 @@
+#include "extended/soft_fpu.h"
+
+namespace extended {
+
+SoftFpuState soft_fpu;
+
+namespace {
+SoftTrapHandler trap_handler = nullptr;
+}  // namespace
+
+void SetSoftTrapHandler(SoftTrapHandler handler) { trap_handler = handler; }
+
+void SoftFpuInit(std::uint8_t unmasked) {
+  soft_fpu.status = 0;
+  soft_fpu.unmasked = unmasked;
+}
+
+// Kept out of line and called from the operation's own code, so that its return address lies in
+// that code: the call is the operation's waiting step, and the address the handler gets is that
+// of the call instruction itself, as the x87 reports the waiting instruction's.
+[[gnu::noinline]] void SoftFpuDeliver() {
+  const std::uint8_t pending = soft_fpu.status & soft_fpu.unmasked;
+  if (pending == 0 || trap_handler == nullptr) return;
+  const auto* return_address = static_cast<const char*>(__builtin_return_address(0));
+  const void* caller_frame = *static_cast<void* const*>(__builtin_frame_address(0));
+#if defined(__aarch64__)
+  constexpr int kCallLength = 4;
+#else
+  constexpr int kCallLength = 5;
+#endif
+  trap_handler(pending, return_address - kCallLength, caller_frame);
+}
+
+}  // namespace extended
