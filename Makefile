@@ -1,16 +1,31 @@
-# A thin front over the CMake presets: set up, build, run or test. `build` and `run` build the
-# program alone; `test` builds everything (the program, the tests, the benchmarks, and the Windows
-# executables where the cross compilers are installed) and runs the suite, the Windows program's
-# checks under Wine included.
-.PHONY: setup configure build run test test-asan test-clang clean build-windows test-windows test-windows-i686 build-aarch64 test-aarch64
+# A thin front over the CMake presets: set up, build, run, test or package. `build` and `run`
+# install and configure for the program alone; `test` builds everything (the program, the tests,
+# the benchmarks, and the Windows executables where the cross compilers are installed) and runs
+# the suite, the Windows program's checks under Wine included. `dist` makes the release packages
+# in dist/, `test-dist` tests them and builds them a second time elsewhere.
+.PHONY: setup setup-program configure configure-program build run test test-asan test-clang clean \
+        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 dist test-dist
+
+# A suite or build that cannot be made here says "not built: ..." or "not run: ..." and succeeds;
+# with CERCHIO_REQUIRE_PLATFORMS=1 (CI) the same is a failure.
+missing = { echo "$(1)"; if [ "$$CERCHIO_REQUIRE_PLATFORMS" = 1 ]; then \
+            echo "CERCHIO_REQUIRE_PLATFORMS=1: every platform is required"; exit 1; fi; }
 
 setup:
-	@./scripts/setup
+	@./scripts/setup test
+
+setup-program:
+	@./scripts/setup program
+
+# A new build directory is configured for the program alone, without the test and benchmark
+# libraries; one that exists keeps its configuration.
+configure-program: setup-program
+	@[ -f build/CMakeCache.txt ] || cmake --preset release -DCERCHIO_TESTS=OFF -DCERCHIO_BENCH=OFF >/dev/null
 
 configure: setup
-	@cmake --preset release >/dev/null
+	@cmake --preset release -DCERCHIO_TESTS=ON -DCERCHIO_BENCH=ON >/dev/null
 
-build: configure
+build: configure-program
 	@cmake --build --preset release --target cerchio
 
 run: build
@@ -21,24 +36,27 @@ test: configure build-windows
 	@cmake --build --preset release
 	@ctest --preset release
 
+MINGW_TOOLS = command -v x86_64-w64-mingw32-g++ >/dev/null && command -v i686-w64-mingw32-g++ >/dev/null
+
 # Both Windows executables, cross-compiled with mingw-w64.
 build-windows: setup
-	@if command -v x86_64-w64-mingw32-g++ >/dev/null && command -v i686-w64-mingw32-g++ >/dev/null; then \
+	@if $(MINGW_TOOLS); then \
 	  cmake --preset windows >/dev/null && cmake --build --preset windows && \
 	  cmake --preset windows-i686 >/dev/null && cmake --build --preset windows-i686; \
-	else echo "not built: the mingw-w64 cross compilers are not installed"; fi
+	else $(call missing,not built: the mingw-w64 cross compilers are not installed); fi
 
 # The x86-64 program under Wine, and the static checks of both executables.
 test-windows: configure build-windows
 	@cmake --build --preset release
 	@ctest --preset release -L '^windows$$'
 
-# The i686 program under Wine, where the kernel and Wine can run 32-bit programs.
+# The i686 program under Wine, where the kernel runs 32-bit code: required there under
+# CERCHIO_REQUIRE_PLATFORMS=1, not run elsewhere.
 test-windows-i686: configure build-windows
 	@cmake --build --preset release
 	@if ! scripts/can-run-32-bit; then echo "not run: this kernel cannot run 32-bit code"; \
 	elif [ ! -e /usr/lib/wine/wine ]; then \
-	  echo "not run: Wine here cannot start 32-bit programs (wine32 is not installed; it needs the i386 architecture, which breaks wine on these machines)"; \
+	  $(call missing,not run: Wine cannot start 32-bit programs: wine32 is not installed); \
 	else ctest --preset release -L '^windows-i686$$'; fi
 
 test-asan: setup
@@ -53,16 +71,27 @@ test-clang: setup
 
 # 64-bit ARM: cross-compiled, run under qemu-aarch64. The suite compares the program's output with
 # the x86-64 build's, so that one is built first.
-# Without the cross toolchain or the emulator (set-up could not install them) they say so and stop.
 AARCH64_TOOLS = command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null
 
 build-aarch64: setup
-	@if $(AARCH64_TOOLS); then cmake --preset aarch64 >/dev/null && cmake --build --preset aarch64; \
-	else echo "not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed"; fi
+	@if $(AARCH64_TOOLS); then \
+	  cmake --preset aarch64 -DCERCHIO_TESTS=ON >/dev/null && cmake --build --preset aarch64; \
+	else $(call missing,not built: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
 
 test-aarch64: build build-aarch64
 	@if $(AARCH64_TOOLS); then ctest --preset aarch64; \
-	else echo "not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed"; fi
+	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
+
+# The release packages: two Debian packages, two zips and SHA256SUMS in dist/ (scripts/dist).
+dist:
+	@./scripts/setup dist
+	@./scripts/dist
+
+# Each package as a user meets it, and a second build of the commit elsewhere compared byte for
+# byte (tests/install/packages).
+test-dist: dist
+	@cmake -S tests/install/packages -B build-dist >/dev/null
+	@ctest --test-dir build-dist --output-on-failure
 
 clean:
-	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686 build-aarch64
+	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686 build-aarch64 build-dist dist

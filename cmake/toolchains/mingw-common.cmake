@@ -10,6 +10,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static runtime: the program needs only the system's own DLLs. No dynamic base and no
 # relocations: the image always sits at its link-time address. The main thread's stack is
-# reserved at 16 MiB.
+# reserved at 16 MiB. No link time in the header, so that one commit always links to the same bytes.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-static -static-libgcc -static-libstdc++ -Wl,--disable-dynamicbase,--disable-reloc-section,--stack,16777216")
+    "-static -static-libgcc -static-libstdc++ -Wl,--disable-dynamicbase,--disable-reloc-section,--stack,16777216,--no-insert-timestamp")

@@ -14,6 +14,21 @@ bool Resolve(void* handle, const char* name, Function& function) {
 void* handle = nullptr;
 DwLibrary library{};
 
+// dlopen leaves no trace in the dynamic section, so the file says in a note (the ELF dlopen
+// metadata that packaging reads) which library it opens and what for: the Debian package
+// recommends libdw1 from it. Without the library the report still comes, with plain lines.
+asm(R"(
+  .pushsection .note.dlopen, "a", %note
+  .balign 4
+  .long 4
+  .long 2f - 1f
+  .long 0x407c0c0a
+  .asciz "FDO"
+1:.asciz "[{\"feature\":\"source-lines\",\"description\":\"source lines in the run-time error report\",\"priority\":\"recommended\",\"soname\":[\"libdw.so.1\"]}]"
+2:.balign 4
+  .popsection
+)");
+
 bool ResolveAll() {
   return Resolve(handle, "dwarf_attr_integrate", library.dwarf_attr_integrate) &&
          Resolve(handle, "dwarf_begin", library.dwarf_begin) &&

@@ -27,5 +27,5 @@ for text in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' 'Inserisci il raggio del cer
   grep -q "$text" "$tmp/page.plain" || { echo "FAIL: the rendered page lacks '$text'"; exit 1; }
 done
 
-run_dialogue "$prefix/bin/cerchio" "$tmp"
+run_dialogue "$tmp" "$prefix/bin/cerchio"
 echo "installed under $prefix: program and manual page pass"

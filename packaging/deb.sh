@@ -1,0 +1,92 @@
+#!/bin/sh
+# Makes the Debian package of one Linux build into OUT_DIR and prints its path:
+#   packaging/deb.sh BUILD_DIR OUT_DIR
+# The program goes in as built: the run-time error report reads the dialogue's source lines from
+# its debug information, so nothing is stripped. The dependencies are worked out from the program
+# for the build's architecture: dpkg-shlibdeps for the libraries its dynamic section lists, and
+# the program's .note.dlopen (the ELF dlopen metadata) for those it opens by name at run time.
+# Every file is dated SOURCE_DATE_EPOCH and owned by root, so one commit gives one package.
+set -eu
+build=$(cd "$1" && pwd)
+out=$2
+: "${SOURCE_DATE_EPOCH:?SOURCE_DATE_EPOCH must be set (scripts/dist sets it from the last commit)}"
+control=$build/packaging/control
+[ -f "$control" ] || { echo "deb.sh: $control is missing (configure $build first)" >&2; exit 1; }
+arch=$(sed -n 's/^Architecture: //p' "$control")
+version=$(sed -n 's/^Version: //p' "$control")
+case $arch in
+amd64) multiarch=x86_64-linux-gnu libdir=/usr/lib/x86_64-linux-gnu ;;
+arm64) multiarch=aarch64-linux-gnu libdir=/usr/aarch64-linux-gnu/lib ;;
+*) echo "deb.sh: no package for the architecture $arch" >&2; exit 1 ;;
+esac
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# dpkg-shlibdeps expects the package tree under debian/<package> beside a debian/control.
+root=$work/debian/cerchio
+mkdir -p "$work/debian"
+: >"$work/debian/control"
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+program=$root/usr/bin/cerchio
+[ -x "$program" ] || { echo "deb.sh: the install rules put no usr/bin/cerchio" >&2; exit 1; }
+gzip -9n "$root/usr/share/man/man1/cerchio.1"
+mkdir -p "$root/usr/share/doc/cerchio"
+gzip -9n <"$(dirname "$0")/../CHANGELOG" >"$root/usr/share/doc/cerchio/changelog.gz"
+
+# "libc6:arm64 (>= 2.36)" from the cross C library's shlibs: within an arm64 package it is libc6.
+depends=$(cd "$work" && DEB_HOST_ARCH=$arch DEB_HOST_MULTIARCH=$multiarch \
+  dpkg-shlibdeps -O -l"$libdir" -e "debian/cerchio/usr/bin/cerchio" 2>"$work/shlibdeps.log" |
+  sed -n 's/^shlibs:Depends=//p' | sed "s/:$arch//g") ||
+  { cat "$work/shlibdeps.log" >&2; exit 1; }
+[ -n "$depends" ] || { cat "$work/shlibdeps.log" >&2; echo "deb.sh: no dependencies found" >&2; exit 1; }
+
+# A library the program opens by name: its package through the file's owner and that package's
+# shlibs entry, as dpkg-shlibdeps would find it had the library been linked.
+opened_package() {  # soname
+  file=$libdir/$1
+  [ -e "$file" ] || file=/lib/$multiarch/$1
+  owner=$(dpkg-query -S "$(readlink -f "$file")" 2>/dev/null | sed -n '1s/: .*//p') ||
+    true
+  [ -n "$owner" ] || { echo "deb.sh: $1, which the program opens, is not installed for $arch" >&2; return 1; }
+  name=$(echo "$1" | sed 's/\.so\..*//') number=$(echo "$1" | sed 's/.*\.so\.//')
+  shlibs=$(dpkg-query --control-path "$owner" shlibs)
+  entry=$(awk -v n="$name" -v v="$number" '$1 == n && $2 == v { $1 = ""; $2 = ""; sub(/^  /, ""); print; exit }' "$shlibs")
+  [ -n "$entry" ] || { echo "deb.sh: $owner has no shlibs entry for $1" >&2; return 1; }
+  echo "$entry" | sed "s/:$arch//g"
+}
+# The note's text is a JSON array of objects, each with "soname" (a list) and "priority":
+# required, recommended or suggested become Depends, Recommends and Suggests.
+recommends="" suggests=""
+notes=$(readelf -p .note.dlopen "$program" 2>/dev/null | sed -n 's/^ *\[ *[0-9a-f]*\] *\(\[{.*\)$/\1/p')
+for object in $(echo "$notes" | sed 's/ //g; s/},{/}\n{/g'); do
+  priority=$(echo "$object" | sed -n 's/.*"priority":"\([a-z]*\)".*/\1/p')
+  for soname in $(echo "$object" | sed -n 's/.*"soname":\[\([^]]*\)\].*/\1/p' | tr -d '"' | tr ',' ' '); do
+    dependency=$(opened_package "$soname")
+    case ${priority:-recommended} in
+    required) depends="$depends, $dependency" ;;
+    recommended) recommends="${recommends:+$recommends, }$dependency" ;;
+    suggested) suggests="${suggests:+$suggests, }$dependency" ;;
+    *) echo "deb.sh: unknown priority $priority in the program's .note.dlopen" >&2; exit 1 ;;
+    esac
+  done
+done
+
+mkdir -p "$root/DEBIAN"
+size=$(find "$root" -type f -printf '%s\n' | awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
+{
+  sed '/^Description:/,$d' "$control"
+  echo "Installed-Size: $size"
+  echo "Depends: $depends"
+  [ -z "$recommends" ] || echo "Recommends: $recommends"
+  [ -z "$suggests" ] || echo "Suggests: $suggests"
+  sed -n '/^Description:/,$p' "$control"
+} >"$root/DEBIAN/control"
+
+find "$root" -type d -exec chmod 0755 {} +
+find "$root" -type f ! -path "$root/usr/bin/*" -exec chmod 0644 {} +
+chmod 0755 "$program"
+find "$root" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+mkdir -p "$out"
+deb=$out/cerchio_${version}_$arch.deb
+dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
+echo "$deb"

@@ -1,0 +1,79 @@
+#!/bin/sh
+# A Debian package of dist/ as a user meets it:
+#   dist_deb.sh DIST_DIR amd64   installed with dpkg into a temporary root, run there, removed;
+#   dist_deb.sh DIST_DIR arm64   unpacked and run under qemu-aarch64.
+# Both: the fields, the dependencies worked out for the architecture, the files, the manual page
+# of the package's version, and the program through pipes (exact bytes, 106 and the source line).
+set -eu
+dist=$1
+arch=$2
+here=$(dirname "$0")
+. "$here/run_dialogue.sh"
+
+deb=$(ls "$dist"/cerchio_*_"$arch".deb 2>/dev/null || true)
+[ -f "$deb" ] || { echo "FAIL: no cerchio_*_$arch.deb in $dist (make dist)"; exit 1; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+echo "package: $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = cerchio ] || { echo "FAIL: package name $(field Package)"; exit 1; }
+[ "$(field Architecture)" = "$arch" ] || { echo "FAIL: architecture $(field Architecture)"; exit 1; }
+version=$(field Version)
+case $(basename "$deb") in
+"cerchio_${version}_$arch.deb") ;;
+*) echo "FAIL: $(basename "$deb") is not named after its version $version"; exit 1 ;;
+esac
+for name in Maintainer Section Description Installed-Size; do
+  [ -n "$(field $name)" ] || { echo "FAIL: empty field $name"; exit 1; }
+done
+depends=$(field Depends)
+echo "Depends: $depends"
+echo "$depends" | grep -Eq '^libc6 \(>= [0-9.]+\)' || { echo "FAIL: Depends does not begin with libc6 (>= ...)"; exit 1; }
+case $depends in *:*) echo "FAIL: an architecture-qualified dependency"; exit 1 ;; esac
+echo "Recommends: $(field Recommends)"
+
+dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' >"$tmp/contents"
+for entry in '-rwxr-xr-x root/root ./usr/bin/cerchio' \
+             '-rw-r--r-- root/root ./usr/share/man/man1/cerchio.1.gz' \
+             '-rw-r--r-- root/root ./usr/share/doc/cerchio/changelog.gz'; do
+  grep -qxF -- "$entry" "$tmp/contents" || { echo "FAIL: the package lacks $entry"; cat "$tmp/contents"; exit 1; }
+done
+
+if [ "$arch" = amd64 ]; then
+  # A root of its own with an empty package database: dpkg installs, lists and removes there.
+  root=$tmp/root
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  : >"$root/var/lib/dpkg/status"
+  dpkg_root() { dpkg --root="$root" --log=/dev/null --force-not-root --force-depends "$@"; }
+  dpkg_root -i "$deb" >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log"; echo "FAIL: dpkg -i"; exit 1; }
+  status=$(dpkg-query --root="$root" -W -f='${Status} ${Version}' cerchio)
+  echo "dpkg --root: $status"
+  [ "$status" = "install ok installed $version" ] || { echo "FAIL: not installed"; exit 1; }
+  program=$root/usr/bin/cerchio
+  page=$root/usr/share/man/man1/cerchio.1.gz
+  set -- "$program"
+else
+  command -v qemu-aarch64 >/dev/null || { echo "FAIL: qemu-aarch64 is not installed"; exit 1; }
+  root=$tmp/root
+  dpkg-deb -x "$deb" "$root"
+  program=$root/usr/bin/cerchio
+  page=$root/usr/share/man/man1/cerchio.1.gz
+  set -- qemu-aarch64 -L /usr/aarch64-linux-gnu "$program"
+fi
+file -b "$program" | sed 's/BuildID\[sha1\]=[0-9a-f]*, //'
+file -b "$program" | grep -q 'with debug_info, not stripped' || { echo "FAIL: the program is stripped"; exit 1; }
+heading=$(zcat "$page" | head -1)
+echo "manual page: $heading"
+echo "$heading" | grep -qF "\"cerchio $version\"" || { echo "FAIL: the manual page is not of version $version"; exit 1; }
+zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww >/dev/null 2>"$tmp/groff.log"
+[ ! -s "$tmp/groff.log" ] || { cat "$tmp/groff.log"; echo "FAIL: groff warns about the manual page"; exit 1; }
+
+run_dialogue "$tmp" "$@"
+
+if [ "$arch" = amd64 ]; then
+  dpkg_root -r cerchio >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log"; echo "FAIL: dpkg -r"; exit 1; }
+  [ ! -e "$program" ] && [ ! -e "$page" ] || { echo "FAIL: dpkg -r left the program or its page"; exit 1; }
+  echo "dpkg --root -r: removed"
+fi
+echo "package $(basename "$deb") passes"

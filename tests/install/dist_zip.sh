@@ -1,0 +1,78 @@
+#!/bin/sh
+# A Windows zip of dist/ as a user meets it, unpacked into a temporary folder:
+#   dist_zip.sh DIST_DIR win64|win32 SOURCE_DIR
+# The members, the texts' CR LF line ends and version, the executable's headers (checked
+# statically, as for the build's own executables), then the program through pipes under Wine:
+# the x86-64 one through Wine's 64-bit loader itself, never the `wine` wrapper (which starts the
+# 32-bit loader wherever wine32 is installed, and that fails on a kernel without 32-bit support);
+# the i686 one through the 32-bit loader where the kernel runs 32-bit code, else "not run" (77).
+set -eu
+dist=$1
+name=$2
+source=$3
+here=$(dirname "$0")
+. "$here/run_dialogue.sh"
+
+zip=$(ls "$dist"/cerchio-*-"$name".zip 2>/dev/null || true)
+[ -f "$zip" ] || { echo "FAIL: no cerchio-*-$name.zip in $dist (make dist)"; exit 1; }
+version=$(cmake -P "$source/cmake/version.cmake" | cut -d' ' -f1)
+folder=cerchio-$version-$name
+[ "$(basename "$zip")" = "$folder.zip" ] || { echo "FAIL: $(basename "$zip") is not of version $version"; exit 1; }
+tmp=$(mktemp -d)
+trap 'if [ -n "${WINEPREFIX:-}" ]; then wineserver -k </dev/null >/dev/null 2>&1 || true; fi; rm -rf "$tmp"' EXIT
+echo "package: $(basename "$zip")"
+
+members=$(unzip -Z1 "$zip" | tr '\n' ' ')
+echo "members: $members"
+[ "$members" = "$folder/README.txt $folder/cerchio.exe $folder/cerchio.txt " ] ||
+  { echo "FAIL: the zip should hold exactly $folder/README.txt, cerchio.exe and cerchio.txt"; exit 1; }
+unzip -q "$zip" -d "$tmp"
+dir=$tmp/$folder
+for text in README.txt cerchio.txt; do
+  lines=$(wc -l <"$dir/$text")
+  crlf=$(grep -c "$(printf '\r')\$" "$dir/$text" || true)
+  echo "$text: $lines lines, $crlf ending in CR LF"
+  [ "$lines" -gt 10 ] && [ "$crlf" -eq "$lines" ] || { echo "FAIL: $text does not end every line with CR LF"; exit 1; }
+done
+head -1 "$dir/README.txt" | grep -q "^cerchio $version " || { echo "FAIL: README.txt is not of version $version"; exit 1; }
+grep -q 'Inserisci il raggio del cerchio:' "$dir/cerchio.txt" && grep -q "cerchio $version" "$dir/cerchio.txt" ||
+  { echo "FAIL: cerchio.txt is not the manual of version $version"; exit 1; }
+
+if [ "$name" = win64 ]; then prefix=x86_64-w64-mingw32 static="$dir $tmp/none"
+else prefix=i686-w64-mingw32 static="$tmp/none $dir"; fi
+# shellcheck disable=SC2086
+sh "$source/tests/windows/check_executables.sh" $static | grep -v "^not run: $tmp/none" ||
+  { echo "FAIL: the executable's headers"; exit 1; }
+stamp=$("$prefix-objdump" -p "$dir/cerchio.exe" | sed -n 's/^Time\/Date[[:space:]]*//p')
+echo "PE time stamp: $stamp"
+[ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || { echo "FAIL: the executable carries a time stamp"; exit 1; }
+"$prefix-objdump" -h "$dir/cerchio.exe" | grep -q ' \.debug_line ' ||
+  { echo "FAIL: the executable has no .debug_line (stripped)"; exit 1; }
+echo "debug information: .debug_line present"
+
+if [ "$name" = win64 ]; then
+  loader=/usr/lib/wine/wine64
+  [ -x "$loader" ] || { echo "FAIL: Wine's 64-bit loader $loader is not installed"; exit 1; }
+else
+  loader=/usr/lib/wine/wine
+  if ! "$source/scripts/can-run-32-bit"; then
+    echo "not run: this kernel cannot run 32-bit code, so Wine cannot start the i686 program"; exit 77
+  fi
+  # This kernel runs the i686 program, so CI (CERCHIO_REQUIRE_PLATFORMS=1) requires the run.
+  if [ ! -x "$loader" ]; then
+    echo "not run: Wine's 32-bit loader $loader is not installed (wine32)"
+    [ "${CERCHIO_REQUIRE_PLATFORMS:-}" != 1 ] || { echo "FAIL: required on this kernel"; exit 1; }
+    exit 77
+  fi
+fi
+# A fresh 64-bit prefix; the server started first with none of our descriptors, so that Wine's
+# background processes do not keep the test's pipes open.
+export WINEPREFIX="$tmp/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1
+timeout 180 /usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1 ||
+  { echo "FAIL: wineboot could not make a prefix"; exit 1; }
+echo "under Wine: $loader"
+run_dialogue "$tmp" timeout 60 "$loader" "$dir/cerchio.exe"
+echo "package $(basename "$zip") passes"
