@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "console/real_text.h"
+#include "conversions/real_text.h"
 #include "tests/conversions/decimal_model.h"
 #include "tests/conversions/model_sweep.h"
 
-namespace console {
+namespace conversions {
+using namespace extended;
 namespace {
 
 using digits_model::Bits;
@@ -178,4 +179,4 @@ TEST_F(StrRealModel, NeighboursOfPowersOfTen) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace conversions

@@ -9,11 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "console/real_text.h"
+#include "conversions/real_text.h"
 #include "tests/conversions/decimal_model.h"
 #include "tests/conversions/model_sweep.h"
 
-namespace console {
+namespace conversions {
+using namespace extended;
 namespace {
 
 using digits_model::Bits;
@@ -105,4 +106,4 @@ TEST_F(ValRealModel, TiesGoToEven) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace conversions
