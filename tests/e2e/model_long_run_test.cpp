@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -20,6 +19,7 @@
 #include <string>
 
 #include "dialogue_text.h"
+#include "extended/extended.h"
 #include "tests/conversions/decimal_model.h"
 #include "tests/conversions/model_sweep.h"
 
@@ -30,22 +30,11 @@ const char* g_program = nullptr;
 constexpr int kRadii = 20000;
 
 digits_model::Bits bits_of(long double x) {
-  digits_model::Bits b{};
-  unsigned char bytes[sizeof x];
-  std::memcpy(bytes, &x, sizeof x);
-  std::memcpy(&b.significand, bytes, 8);
-  std::memcpy(&b.sign_exponent, bytes + 8, 2);
-  return b;
+  const extended::ExtendedBits b = extended::real_bits(x);
+  return {b.sign_exponent, b.significand};
 }
 
-long double from_bits(digits_model::Bits b) {
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &b.significand, 8);
-  std::memcpy(bytes + 8, &b.sign_exponent, 2);
-  long double x;
-  std::memcpy(&x, bytes, sizeof x);
-  return x;
-}
+long double from_bits(digits_model::Bits b) { return extended::real_from_bits<long double>({b.sign_exponent, b.significand}); }
 
 // A radius of up to 17 digits with or without a point, any sign, between about 1e-5 and 1e20, so
 // that areas run from zero through the fixed layout's 36 digits into the scientific layout.
