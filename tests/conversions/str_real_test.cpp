@@ -31,6 +31,16 @@ std::ostream& operator<<(std::ostream& os, const FixedCase& c) { return os << c.
 
 // The dialogue's call: width 6, 3 decimals, the double's parameters. Values are doubles, as the
 // dialogue's variables are.
+// Where the texts come from: each value's exact expansion (from its bits), rounded half up at the
+// last shown digit, laid out by hand. The rounding runs on the value nudged up by the correction
+// (2.2204460493E-16 times the part being rounded: the whole value below 1, the part after the
+// point above it), which decides the rows beside a tie:
+//   0.0065 is 0.00649999999999999970..., 3.0E-19 short of the tie; the nudge, 1.4E-18, lifts it over;
+//   1.0005 is 1.00049999999999994493..., 5.5E-17 short; the nudge of its part after the point,
+//     1.1E-19, does not;
+//   9.9995 is 9.99949999999999938893..., likewise; 2.0005 is 2.00050000000000016697..., above the tie.
+// 9.999999999999996e40 is 99999999999999961934...: its 16th digit 6 rounds the 15 nines up, and the
+// carry runs out of the leading digit, which the text then shows as a 1 ahead of 15 zeros (16 digits).
 class DialogueFormat : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(DialogueFormat, PrintsExactText) {
@@ -73,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FixedCase>& info) { return std::string(info.param.name); });
 
 // The dialogue's area and perimeter for a few radii, computed as the dialogue does: extended
-// products with the x87's own pi, then rounded to double on the store.
+// products with the x87's own pi, then rounded to double on the store. The texts: pi r^2 and 2 pi r
+// worked out by hand (78.5398..., 31.4159..., 3.14159..., 6.28318..., 28.2743..., 18.8495...,
+// 3.14159265358979323...E+40, 6.28318530717958647...E+20), none near a tie; a long run of the
+// program checks twenty thousand more radii against the exact model.
 struct RadiusCase {
   const char* name;
   double radius;
@@ -110,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RadiusCase>& info) { return std::string(info.param.name); });
 
 // Every other kind of call: other widths and decimals, the scientific layout, other type codes.
+// The texts: the value's exact expansion rounded half up at the last shown digit and laid out by
+// hand (the digit budget of the row, the exponent width, the field width), except where a comment
+// derives the digits from the steps themselves.
 struct CallCase {
   std::int32_t len;
   std::int32_t f;
@@ -184,7 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{kDefaultWidth, -1, 3.14159L, treal_type::double_, " 3.14159000000000E+000"},
         CallCase{kDefaultWidth, -1, 3.14159L, treal_type::extended, " 3.1415900000000000E+0000"},
         CallCase{kDefaultWidth, -1, 3.14159L, treal_type::other3, " 3.14159000000000E+0000"},
-        // 23 digits go below the format's precision: the correction shows in the last three.
+        // 23 digits go below the format's precision, so the steps themselves set the digits. The
+        // part after the point, 0.5, is nudged by 0.5 * 1.0842021725E-19, a hair above one unit of
+        // its last place (2^-64): 0.5 + 2^-64. Times ten, 5 + 10 * 2^-64 rounds to 5 + 2^-61 (the
+        // last place there is 2^-61); every later product is exact, and the half added first
+        // (0.5E-22) is below the last place of 0.5 and vanishes. The digits are those of
+        // 1.5 + 2^-61 / 10 = 1.50000000000000000004336808..., cut after 23.
         CallCase{kDefaultWidth, -1, 1.5L, treal_type::other4, " 1.5000000000000000000433E+0"},
         CallCase{kDefaultWidth, -1, 3.14159L, treal_type::other5, " 3.1415900000000000E+0000"},
         CallCase{kDefaultWidth, 2, 1e36L, treal_type::extended, " 1.0000000000000000E+0036"}));
@@ -213,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{8, -1, -std::numeric_limits<long double>::infinity(), treal_type::double_,
                  "    -Inf"}));
 
-// Values within the correction margin below a power of ten count that power's digits.
+// Values within the correction margin below a power of ten count that power's digits. Exact
+// expansions: 0.99999999999999988897..., 99.9999999999999857891..., 0.0999999999999999916733...
+// (each rounds up at the shown digit), 0.00012344999999999999203... (rounds down at the 5th
+// decimal; at the 15th it shows all its digits).
 INSTANTIATE_TEST_SUITE_P(
     NearPowersOfTen, OtherCalls,
     ::testing::Values(CallCase{0, 2, 0.99999999999999989, treal_type::double_, "1.00"},
