@@ -27,6 +27,18 @@ inline std::string pass(std::string_view area, std::string_view perimeter) {
 // The statement that reads the radius, as the report names it.
 inline constexpr int kLineReadRadius = 12;
 
+// A line of the report that shows an address alone: the location outside the dialogue, and each
+// line of the frame walk.
+inline const std::string kAddressLine = "  $XXXXXXXX";
+
+// The report of a run-time error: its first line, the location line, `frame_lines` lines of the
+// frame walk, and the empty line that ends it.
+inline std::string report(int code, const std::string& location_line, int frame_lines) {
+  std::string text = "Runtime error " + std::to_string(code) + " at $XXXXXXXX" + kCrLf + location_line + kCrLf;
+  for (int i = 0; i < frame_lines; ++i) text += kAddressLine + kCrLf;
+  return text + kCrLf;
+}
+
 // The location line names `main` and the statement from the program's own
 // line table. A binary stripped of its debug information falls back to the
 // address alone; clear this to accept that plain form as well.
@@ -43,10 +55,7 @@ inline std::vector<std::string> location_lines(int statement_line) {
 // walk from `main` writes the one line of the return into the start-up code.
 inline std::vector<std::string> ends_in_report(const std::string& before, int code, int statement_line) {
   std::vector<std::string> forms;
-  for (const std::string& loc : location_lines(statement_line)) {
-    forms.push_back(before + "Runtime error " + std::to_string(code) + " at $XXXXXXXX" + kCrLf + loc + kCrLf +
-                    "  $XXXXXXXX" + kCrLf + kCrLf);
-  }
+  for (const std::string& loc : location_lines(statement_line)) forms.push_back(before + report(code, loc, 1));
   return forms;
 }
 

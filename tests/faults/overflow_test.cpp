@@ -23,7 +23,7 @@ constexpr int kLineWriteArea = 18;
 std::vector<std::string> Reports(const std::vector<std::string>& locations) {
   std::vector<std::string> forms;
   for (const std::string& loc : locations) {
-    forms.push_back("Runtime error 205 at $XXXXXXXX" + kCrLf + loc + kCrLf + "  $XXXXXXXX" + kCrLf + kCrLf);
+    forms.push_back(report(205, loc, 1));
   }
   return forms;
 }
