@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_cerchio.h"
+#include "statement_lines.h"
 
 namespace e2e {
 
@@ -24,8 +25,11 @@ inline std::string pass(std::string_view area, std::string_view perimeter) {
          "Il perimetro del cerchio risulta:  " + std::string(perimeter) + kCrLf;
 }
 
-// The statement that reads the radius, as the report names it.
-inline constexpr int kLineReadRadius = 12;
+// The statements the reports name.
+inline const int kLineReadRadius = dialogue_lines().read_radius;
+inline const int kLineWriteArea = dialogue_lines().write_area;
+inline const int kLineReadAnswer = dialogue_lines().read_answer;
+inline const int kLineFinalWait = dialogue_lines().final_wait;
 
 // A line of the report that shows an address alone: the location outside the dialogue, and each
 // line of the frame walk.

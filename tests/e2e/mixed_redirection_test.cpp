@@ -25,8 +25,6 @@ void PrintTo(const MixedCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kFive = pass("78.540", "31.416");
 const std::string kAreaLabel = "L'area del cerchio risulta:  ";
-// The statement that prints the area, where an area beyond the double range surfaces.
-constexpr int kLineWriteArea = 18;
 
 std::vector<std::string> Around(const std::string& before, const std::vector<std::string>& reports,
                                 const std::string& after) {

@@ -15,8 +15,6 @@ namespace e2e {
 namespace {
 
 const std::string kAreaLabel = "L'area del cerchio risulta:  ";
-// The statement that prints the area, where the failed store into AREA surfaces.
-constexpr int kLineWriteArea = 18;
 
 // The report's lines after its first, for the location forms given: the location, the one frame
 // line of the return into the start-up code, the empty line.

@@ -59,11 +59,9 @@ TEST_F(Wine, OverflowPointsEndWith205WhereTheStatementsStand) {
     std::string output;
   };
   const std::string area_label = "L'area del cerchio risulta:  ";
-  auto report = [](const std::string& location) {
-    return "Runtime error 205 at $XXXXXXXX" + kCrLf + location + kCrLf + "  $XXXXXXXX" + kCrLf + kCrLf;
-  };
-  const std::string area_line = "  $XXXXXXXX  main,  line 18 of cerchio.cpp";
-  const std::string radius_line = "  $XXXXXXXX  main,  line 12 of cerchio.cpp";
+  auto report = [](const std::string& location) { return e2e::report(205, location, 1); };
+  const std::string area_line = location_lines(kLineWriteArea).back();
+  const std::string radius_line = location_lines(kLineReadRadius).back();
   const Case cases[] = {
       {"1e200", kPrompt + area_label + report(area_line)},
       {"-1e200", kPrompt + area_label + report(area_line)},
@@ -160,8 +158,7 @@ TEST_F(Wine, ACopyWithoutDebugInformationGivesPlainLines) {
   ASSERT_EQ(std::system(strip.c_str()), 0);
   const ShellRun run = RunShell(std::string(WINE_RUN " ") + "'" + stripped + "'", "abc\r\n");
   EXPECT_EQ(run.status, 106);
-  EXPECT_EQ(mask_addresses(run.out), kPrompt + "Runtime error 106 at $XXXXXXXX" + kCrLf + "  $XXXXXXXX" + kCrLf +
-                                         "  $XXXXXXXX" + kCrLf + kCrLf);
+  EXPECT_EQ(mask_addresses(run.out), kPrompt + report(106, kAddressLine, 1));
 }
 
 TEST_F(Wine, AStackOverflowIsNotCaughtUnderWine) {
