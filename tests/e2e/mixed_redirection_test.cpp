@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogue_text.h"
+#include "overflow_points.h"
 #include "run_cerchio.h"
 
 namespace e2e {
@@ -24,21 +25,6 @@ struct MixedCase {
 void PrintTo(const MixedCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kFive = pass("78.540", "31.416");
-const std::string kAreaLabel = "L'area del cerchio risulta:  ";
-
-std::vector<std::string> Around(const std::string& before, const std::vector<std::string>& reports,
-                                const std::string& after) {
-  std::vector<std::string> forms;
-  for (const std::string& r : reports) forms.push_back(before + r + after);
-  return forms;
-}
-
-std::vector<std::string> AreaOverflowReports() {
-  std::vector<std::string> reports;
-  for (const std::string& loc : location_lines(kLineWriteArea)) reports.push_back(report(205, loc, 1));
-  return reports;
-}
-
 // Input from a pipe, output on a terminal: the terminal's screen, byte for byte.
 const std::vector<MixedCase> kPipeToTerminal = {
     {"normal_run", "5\nn\n\n", exactly(kFive + kQuestion + kClosing), 0},
@@ -47,7 +33,7 @@ const std::vector<MixedCase> kPipeToTerminal = {
     {"letters", "abc\n", ends_in_report(kPrompt, 106, kLineReadRadius), 106},
     // The output is a console: the prompt went out with its statement, the area label waits in
     // Output's buffer and comes after the report.
-    {"area_overflow", "1e200\nn\n\n", Around(kPrompt, AreaOverflowReports(), kAreaLabel), 205},
+    {"area_overflow", "1e200\nn\n\n", ExpectedFor(Point::Area).terminal, 205},
 };
 
 class PipeToTerminal : public ::testing::TestWithParam<MixedCase> {};
@@ -71,7 +57,7 @@ const std::vector<MixedCase> kTerminalToFile = {
     {"end_of_input_at_question", "5\n" + kEof + "s\nn\n\n", exactly(kFive + kQuestion + kQuestion + kClosing), 0},
     {"letters", "abc\n", ends_in_report(kPrompt, 106, kLineReadRadius), 106},
     // The output is a file: the label is written before the report at the run's end.
-    {"area_overflow", "1e200\n", Around(kPrompt + kAreaLabel, AreaOverflowReports(), ""), 205},
+    {"area_overflow", "1e200\n", ExpectedFor(Point::Area).pipe, 205},
     // More than a buffer of dialogue: the file holds it in order all the same.
     {"several_radii", "5\ns\n5\ns\n5\ns\n5\nn\n\n",
      exactly(kFive + kQuestion + kFive + kQuestion + kFive + kQuestion + kFive + kQuestion + kClosing), 0},
