@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string_view>
 #if !defined(_WIN32)
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <thread>
 #endif
 
@@ -268,6 +272,16 @@ const long double kHuge = 1e4000L;
 }
 #endif
 
+// A number typed after the choice, in hexadecimal.
+std::uint32_t ReadHex(int digits) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < digits; ++i) {
+    const char digit = console::ReadChar(console::Input);
+    value = value << 4 | static_cast<std::uint32_t>(digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
+  }
+  return value;
+}
+
 #if defined(_WIN32)
 // A fault code outside the table: the system's assertion interrupt raises 0xC0000420.
 [[gnu::noinline]] void RaiseAssertionFailure() {
@@ -279,12 +293,19 @@ const long double kHuge = 1e4000L;
 // this processor raises. The code follows the choice as eight hexadecimal digits.
 [[gnu::noinline]] void RaiseCodeFromInput() {
   KeepOwnFrame();
-  DWORD code = 0;
-  for (int i = 0; i < 8; ++i) {
-    const char digit = console::ReadChar(console::Input);
-    code = code << 4 | static_cast<DWORD>(digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
-  }
-  RaiseException(code, 0, 0, nullptr);
+  RaiseException(static_cast<DWORD>(ReadHex(8)), 0, 0, nullptr);
+}
+#else
+// A fault signal with a code that no instruction of this processor comes with, sent to the
+// program's own thread, which receives it as it would the kernel's report of a fault: the rows of
+// the signal table that nothing else raises here. The signal and its code follow the choice as
+// two hexadecimal digits each.
+[[gnu::noinline]] void SendFaultSignalFromInput() {
+  KeepOwnFrame();
+  siginfo_t info{};
+  info.si_signo = static_cast<int>(ReadHex(2));
+  info.si_code = static_cast<int>(ReadHex(2));
+  syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), info.si_signo, &info);
 }
 #endif
 
@@ -370,6 +391,7 @@ void main() {
     // system's debugger, so the Windows program has no such cases.
     case 'q': FaultWithSixteenPending(); break;
     case 't': std::thread(ReadNullPointer).join(); break;
+    case '#': SendFaultSignalFromInput(); break;
 #endif
     default: break;
   }

@@ -46,6 +46,45 @@ TEST_P(FaultTest, EndsAsItsRowSays) {
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(fault_rows::kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A fault signal with a code no instruction of this processor comes with, sent by the program to
+// its own thread: the rows of the signal table that nothing else raises here, each through the
+// platform's dispatch, the filter and the stop. The walk starts from the sending routine's frame.
+struct RaisedSignal {
+  const char* name;
+  const char* input;  // the signal and its code in hexadecimal
+  int number;
+  Mode mode;
+  const char* not_under_emulator = nullptr;  // why the aarch64 build, run under qemu, cannot take it
+};
+
+void PrintTo(const RaisedSignal& c, std::ostream* os) { *os << c.name; }
+
+const RaisedSignal kRaisedSignals[] = {
+    {"integer_overflow", "#0802", 215, Mode::kProgram},         // SIGFPE, FPE_INTOVF
+    {"subscript_out_of_range", "#0808", 201, Mode::kProgram},   // SIGFPE, FPE_FLTSUB
+    {"unknown_floating_point_fault", "#080E", 207, Mode::kStartUp},  // SIGFPE, a code without a name of its own
+    {"privileged_opcode", "#0405", 218, Mode::kProgram},        // SIGILL, ILL_PRVOPC
+    {"privileged_register", "#0406", 218, Mode::kProgram},      // SIGILL, ILL_PRVREG
+    {"bus_error", "#0702", 216, Mode::kStartUp,  // SIGBUS, BUS_ADRERR
+     "qemu-aarch64 takes a SIGBUS sent to the program for a fault of its own and stops on an assertion"},
+};
+
+class RaisedSignalTest : public ::testing::TestWithParam<RaisedSignal> {};
+
+TEST_P(RaisedSignalTest, EndsAsItsRowSays) {
+  const RaisedSignal& c = GetParam();
+  if (kThisSystem == fault_rows::kLinuxArm64 && c.not_under_emulator != nullptr) {
+    GTEST_SKIP() << "not run: " << c.not_under_emulator;
+  }
+  const RunResult r = run_cerchio(In::Pipe, Out::Pipe, c.input);
+  EXPECT_EQ(r.err, "") << escaped(r.err);
+  EXPECT_EQ(r.out, fault_rows::ModeLine(c.mode, kThisSystem) + report(c.number, kAddressLine, 2)) << escaped(r.out);
+  EXPECT_TRUE(r.exited && r.status == c.number && !r.timed_out) << describe(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RaisedSignalTest, ::testing::ValuesIn(kRaisedSignals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // On a terminal the walk stops after nine lines.
 TEST(FaultOnATerminal, UnboundedRecursionWalksNineFrames) {
   const RunResult r = run_cerchio_pty({{"", "r\n"}});
