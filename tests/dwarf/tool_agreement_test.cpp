@@ -85,7 +85,7 @@ app::ShownPosition Shown(const DebugSections& sections, std::uint64_t address, p
 class ToolAgreement : public testing::TestWithParam<Probe> {};
 
 std::string ProbeName(const testing::TestParamInfo<Probe>& info) {
-  static const char* const kNames[] = {"Elf", "Pe64", "Pe32"};
+  static const char* const kNames[] = {"Elf", "Pe64", "Pe32", "ElfArm64"};
   return kNames[info.index];
 }
 
@@ -157,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Probe{"PE32+, mingw-w64 x86-64", DWARF_PROBE_PE64, MINGW64_ADDR2LINE, MINGW64_NM,
                           "x86_64-w64-mingw32-g++ is not installed"},
                     Probe{"PE32, mingw-w64 i686", DWARF_PROBE_PE32, MINGW32_ADDR2LINE, MINGW32_NM,
-                          "i686-w64-mingw32-g++ is not installed"}),
+                          "i686-w64-mingw32-g++ is not installed"},
+                    Probe{"ELF, aarch64-linux-gnu", DWARF_PROBE_ARM64, AARCH64_ADDR2LINE, AARCH64_NM,
+                          "aarch64-linux-gnu-g++ is not installed"}),
     ProbeName);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_cerchio.h"
+#include "statement_lines.h"
 
 namespace e2e {
 
@@ -24,8 +25,23 @@ inline std::string pass(std::string_view area, std::string_view perimeter) {
          "Il perimetro del cerchio risulta:  " + std::string(perimeter) + kCrLf;
 }
 
-// The statement that reads the radius, as the report names it.
-inline constexpr int kLineReadRadius = 12;
+// The statements the reports name.
+inline const int kLineReadRadius = dialogue_lines().read_radius;
+inline const int kLineWriteArea = dialogue_lines().write_area;
+inline const int kLineReadAnswer = dialogue_lines().read_answer;
+inline const int kLineFinalWait = dialogue_lines().final_wait;
+
+// A line of the report that shows an address alone: the location outside the dialogue, and each
+// line of the frame walk.
+inline const std::string kAddressLine = "  $XXXXXXXX";
+
+// The report of a run-time error: its first line, the location line, `frame_lines` lines of the
+// frame walk, and the empty line that ends it.
+inline std::string report(int code, const std::string& location_line, int frame_lines) {
+  std::string text = "Runtime error " + std::to_string(code) + " at $XXXXXXXX" + kCrLf + location_line + kCrLf;
+  for (int i = 0; i < frame_lines; ++i) text += kAddressLine + kCrLf;
+  return text + kCrLf;
+}
 
 // The location line names `main` and the statement from the program's own
 // line table. A binary stripped of its debug information falls back to the
@@ -43,10 +59,7 @@ inline std::vector<std::string> location_lines(int statement_line) {
 // walk from `main` writes the one line of the return into the start-up code.
 inline std::vector<std::string> ends_in_report(const std::string& before, int code, int statement_line) {
   std::vector<std::string> forms;
-  for (const std::string& loc : location_lines(statement_line)) {
-    forms.push_back(before + "Runtime error " + std::to_string(code) + " at $XXXXXXXX" + kCrLf + loc + kCrLf +
-                    "  $XXXXXXXX" + kCrLf + kCrLf);
-  }
+  for (const std::string& loc : location_lines(statement_line)) forms.push_back(before + report(code, loc, 1));
   return forms;
 }
 

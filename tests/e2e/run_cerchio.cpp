@@ -136,6 +136,23 @@ bool read_some(int fd, std::string& into, Clock::time_point deadline) {
   }
 }
 
+// Canonical mode with echo, output post-processing and CR translation off: the program's bytes
+// arrive as written, and a typed line reaches it as typed.
+termios terminal_settings() {
+  termios tio{};
+  tio.c_iflag = 0;  // no ICRNL: a typed CR arrives as CR
+  tio.c_oflag = 0;  // no OPOST: the program's bytes arrive as written
+  tio.c_cflag = CS8 | CREAD | CLOCAL;
+  tio.c_lflag = ICANON;  // lines at their end; no echo, no signals, no editing keys
+  for (auto& c : tio.c_cc) c = _POSIX_VDISABLE;
+  tio.c_cc[VEOF] = 4;
+  tio.c_cc[VMIN] = 1;
+  tio.c_cc[VTIME] = 0;
+  cfsetispeed(&tio, B38400);
+  cfsetospeed(&tio, B38400);
+  return tio;
+}
+
 // In the child between fork and exec: only async-signal-safe calls.
 void reset_signals_in_child() {
   // Whether a vanished reader kills the program is part of what is tested,
@@ -185,6 +202,19 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
   occupy_standard_descriptors();
   RunResult r;
   Fd err = temp_file();
+  if (in == In::Terminal && out == Out::Terminal) throw std::invalid_argument("both sides on the terminal");
+
+  // The master side stays here; the slave becomes the child's input or output.
+  Fd master, slave;
+  if (in == In::Terminal || out == Out::Terminal) {
+    termios tio = terminal_settings();
+    int m = -1, sl = -1;
+    if (openpty(&m, &sl, nullptr, &tio, nullptr) < 0) fail("openpty");
+    master.reset(m);
+    slave.reset(sl);
+    fcntl(m, F_SETFD, FD_CLOEXEC);
+    fcntl(sl, F_SETFD, FD_CLOEXEC);
+  }
 
   Fd in_child, in_parent;  // the child's stdin; the parent's end of a pipe
   switch (in) {
@@ -213,6 +243,11 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
       in_child.reset(open("/dev/null", O_RDONLY | O_CLOEXEC));
       if (in_child.get() < 0) fail("open /dev/null");
       break;
+    case In::Terminal:
+      in_child = std::move(slave);
+      // Typed ahead: the terminal keeps the lines and hands the program one per read.
+      write_all(master.get(), input);
+      break;
   }
 
   Fd out_child, out_parent;
@@ -234,6 +269,9 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
       if (out_child.get() < 0) fail("open /dev/full");
       break;
     case Out::Closed:
+      break;
+    case Out::Terminal:
+      out_child = std::move(slave);
       break;
   }
 
@@ -266,9 +304,17 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
     while (read_some(out_parent.get(), r.out, deadline)) {
     }
   }
+  if (master.get() >= 0) {
+    // The screen, until the program's end closes the slave side.
+    if (out == Out::Terminal) out_child.reset();
+    std::string& screen = out == Out::Terminal ? r.out : r.screen;
+    while (read_some(master.get(), screen, deadline)) {
+    }
+  }
   finish(pid, r, deadline);
   if (out == Out::File) r.out = read_file(out_child.get());
   r.out = mask_addresses(std::move(r.out));
+  r.screen = mask_addresses(std::move(r.screen));
   r.err = mask_addresses(read_file(err.get()));
   return r;
 }
@@ -278,17 +324,7 @@ RunResult run_cerchio_pty(const std::vector<PtyStep>& steps) {
   RunResult r;
   Fd err = temp_file();
 
-  termios tio{};
-  tio.c_iflag = 0;  // no ICRNL: a typed CR arrives as CR
-  tio.c_oflag = 0;  // no OPOST: the program's bytes arrive as written
-  tio.c_cflag = CS8 | CREAD | CLOCAL;
-  tio.c_lflag = ICANON;  // lines at their end; no echo, no signals, no editing keys
-  for (auto& c : tio.c_cc) c = _POSIX_VDISABLE;
-  tio.c_cc[VEOF] = 4;
-  tio.c_cc[VMIN] = 1;
-  tio.c_cc[VTIME] = 0;
-  cfsetispeed(&tio, B38400);
-  cfsetospeed(&tio, B38400);
+  termios tio = terminal_settings();
 
   const auto deadline = Clock::now() + kRunLimit;
   int master_fd = -1;

@@ -17,6 +17,7 @@ enum class In {
   Closed,      // descriptor 0 not open at all
   Directory,   // a directory opened read-only
   NullDevice,  // /dev/null: a character device that is always at its end
+  Terminal,    // a pseudo-terminal on which the bytes are typed before the program starts
 };
 
 // What the child's standard output is.
@@ -26,6 +27,7 @@ enum class Out {
   DevFull,       // /dev/full: a character device that refuses every write
   PipeNoReader,  // a pipe whose read end is closed before the child starts
   Closed,        // descriptor 1 not open at all
+  Terminal,      // a pseudo-terminal, whose screen is read until the program has gone
 };
 
 struct RunResult {
@@ -36,6 +38,7 @@ struct RunResult {
   int signal = 0;        // terminating signal when killed
   bool timed_out = false;
   std::string stalled;   // on a terminal: the text the run never showed
+  std::string screen;    // with input from a terminal and output elsewhere: what the terminal showed
 };
 
 // One exchange on a terminal: wait until `wait_for` has appeared in the
@@ -46,7 +49,8 @@ struct PtyStep {
   std::string send;
 };
 
-// Standard error is always a regular temporary file of its own.
+// Standard error is always a regular temporary file of its own. One side at most on a terminal,
+// set up as run_cerchio_pty's; the dialogue with both sides there is run_cerchio_pty's.
 RunResult run_cerchio(In in, Out out, std::string_view input);
 
 // Standard input and output on the slave side of a pseudo-terminal in

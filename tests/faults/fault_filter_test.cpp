@@ -1,6 +1,7 @@
 // The floating-point mode the start-up loads, and the fault filter's decisions on faults made up
-// here: which number each exception code gives, when it declines, and how it rewrites the thread's
-// context so that the stop runs as though called from the fault.
+// here: when it declines, and how it rewrites the thread's context so that the stop runs as though
+// called from the fault. Which number each exception code gives is seen end to end, from faults
+// really raised (tests/faults/fault_program_test.cpp, tests/windows/wine_fault_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,43 +44,6 @@ TEST(FPUMode, StartUpLoadsBothControlWordsExactly) {
   EXPECT_EQ(cw & ~kReservedBit, 0x1332);
   EXPECT_EQ(csr, 0x1900u);
   EXPECT_TRUE(sse) << "every x86-64 processor runs SSE";
-}
-
-struct Row {
-  std::uint32_t code;
-  int number;
-  bool reset;
-};
-
-TEST(MapExceptionCode, FollowsTheTable) {
-  const Row rows[] = {
-      {EXCEPTION_ACCESS_VIOLATION, 216, true},
-      {EXCEPTION_ILLEGAL_INSTRUCTION, 216, true},
-      {EXCEPTION_ARRAY_BOUNDS_EXCEEDED, 201, false},
-      {EXCEPTION_FLT_DENORMAL_OPERAND, 206, true},
-      {EXCEPTION_FLT_DIVIDE_BY_ZERO, 200, true},
-      {EXCEPTION_FLT_INEXACT_RESULT, 207, true},
-      {EXCEPTION_FLT_INVALID_OPERATION, 207, true},
-      {EXCEPTION_FLT_OVERFLOW, 205, true},
-      {EXCEPTION_FLT_STACK_CHECK, 207, true},
-      {EXCEPTION_FLT_UNDERFLOW, 206, true},
-      {EXCEPTION_INT_DIVIDE_BY_ZERO, 200, true},
-      {EXCEPTION_INT_OVERFLOW, 215, false},
-      {EXCEPTION_PRIV_INSTRUCTION, 218, false},
-      {EXCEPTION_STACK_OVERFLOW, 202, false},
-      {CONTROL_C_EXIT, 217, true},
-      {0xC0000000, 217, true},
-      {0xC0000001, 217, true},
-      {0xFFFFFFFF, 217, true},
-      {0xBFFFFFFF, 255, true},
-      {0x80000003, 255, true},
-      {0, 255, true},
-  };
-  for (const Row& row : rows) {
-    const FaultMapping m = MapExceptionCode(row.code);
-    EXPECT_EQ(m.number, row.number) << std::hex << row.code;
-    EXPECT_EQ(m.reset, row.reset) << std::hex << row.code;
-  }
 }
 
 // A made-up fault of this thread on a stack of its own.

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string_view>
 #if !defined(_WIN32)
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <thread>
 #endif
 
@@ -15,8 +19,15 @@
 #include "app/runtime/fault_filter.h"
 #include "app/runtime/run_end.h"
 #include "console/text_io.h"
+#include "extended/extended.h"
 #include "platform/exceptions.h"
 #include "tests/faults/unbounded_recursion.h"
+
+#if defined(_WIN32)
+// After the program's own headers, whose constants the system's make macros of the same value.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -89,6 +100,74 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   KeepOwnFrame();
   asm volatile("udf #0");
 }
+
+// The software unit's exceptions, as the x87's below: an operation leaves its exception pending,
+// and the waiting step of the next operation delivers it, through the unit's trap handler. Each
+// routine lets one more exception trap besides the start-up's three where it needs to.
+using extended::SoftExtended;
+volatile std::int32_t zero_operand = 0;
+volatile double double_variable = 0;
+
+template <typename Operation>
+[[gnu::always_inline]] inline void SoftRaise(std::uint8_t also_unmasked, Operation operation) {
+  extended::SoftFpuInit(extended::soft_fpu.unmasked | also_unmasked);
+  operation();
+  extended::SoftFpuWait();
+  // Not a jump at the end: the delivery is a call from the routine's own frame.
+  asm volatile("" : : : "memory");
+}
+
+[[gnu::noinline]] void SoftDivideByZero() {
+  KeepOwnFrame();
+  SoftRaise(0, [] {
+    const SoftExtended quotient = extended::real_whole<SoftExtended>(1) / extended::real_whole<SoftExtended>(zero_operand);
+    asm volatile("" : : "r"(&quotient) : "memory");
+  });
+}
+
+// Zero divided by zero has no value at all: an invalid operation.
+[[gnu::noinline]] void SoftInvalidOperation() {
+  KeepOwnFrame();
+  SoftRaise(0, [] {
+    const SoftExtended zero = extended::real_whole<SoftExtended>(zero_operand);
+    const SoftExtended quotient = zero / zero;
+    asm volatile("" : : "r"(&quotient) : "memory");
+  });
+}
+
+// The largest extended value stored as a double.
+[[gnu::noinline]] void SoftOverflow() {
+  KeepOwnFrame();
+  SoftRaise(0, [] { extended::SoftStoreDouble(double_variable, extended::real_from_bits<SoftExtended>({0x7FFE, ~std::uint64_t{0}})); });
+}
+
+// The square of the smallest normal value.
+[[gnu::noinline]] void SoftUnderflow() {
+  KeepOwnFrame();
+  SoftRaise(extended::kSoftUnderflow, [] {
+    const SoftExtended tiny = extended::real_from_bits<SoftExtended>({0x0001, std::uint64_t{1} << 63});
+    const SoftExtended square = tiny * tiny;
+    asm volatile("" : : "r"(&square) : "memory");
+  });
+}
+
+// Loading the smallest denormal double.
+[[gnu::noinline]] void SoftDenormalOperand() {
+  KeepOwnFrame();
+  double_variable = 0x1p-1074;
+  SoftRaise(extended::kSoftDenormal, [] {
+    const SoftExtended loaded = extended::SoftLoadDouble(double_variable);
+    asm volatile("" : : "r"(&loaded) : "memory");
+  });
+}
+
+// A third stored as a double loses digits. The division itself is inexact too: it runs before the
+// exception traps.
+[[gnu::noinline]] void SoftInexactResult() {
+  KeepOwnFrame();
+  const SoftExtended third = extended::real_whole<SoftExtended>(1) / extended::real_whole<SoftExtended>(3);
+  SoftRaise(extended::kSoftInexact, [third] { extended::SoftStoreDouble(double_variable, third); });
+}
 #else
 [[gnu::noinline]] void ReadNullPointer() {
   KeepOwnFrame();
@@ -127,6 +206,40 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   asm volatile("fld1\n\tfchs\n\tfsqrt\n\tfwait\n\tfstp %%st(0)" : : : "memory");
 }
 
+// Underflow and the denormal operand (both run-time error 206) and an inexact result (207) trap only
+// where the program unmasks them; each routine loads the program's control word with the one mask
+// bit cleared.
+constexpr std::uint16_t kUnderflowMask = 0x10;
+constexpr std::uint16_t kDenormalMask = 0x02;
+constexpr std::uint16_t kPrecisionMask = 0x20;
+const std::uint16_t kUnderflowUnmasked = kProgramControlWord & ~kUnderflowMask;
+const std::uint16_t kDenormalUnmasked = kProgramControlWord & ~kDenormalMask;
+const std::uint16_t kPrecisionUnmasked = kProgramControlWord & ~kPrecisionMask;
+
+// The square of the smallest normal extended value lies far below the range.
+const long double kSmallestNormal = 0x1p-16382L;
+
+[[gnu::noinline]] void X87Underflow() {
+  KeepOwnFrame();
+  asm volatile("fldcw %0\n\tfldt %1\n\tfmul %%st(0), %%st(0)\n\tfwait\n\tfstp %%st(0)"
+               : : "m"(kUnderflowUnmasked), "m"(kSmallestNormal) : "memory");
+}
+
+// Loading a denormal double is the operation that meets the denormal operand.
+const double kDenormalDouble = 0x1p-1074;
+
+[[gnu::noinline]] void X87DenormalOperand() {
+  KeepOwnFrame();
+  asm volatile("fldcw %0\n\tfldl %1\n\tfwait\n\tfstp %%st(0)" : : "m"(kDenormalUnmasked), "m"(kDenormalDouble) : "memory");
+}
+
+// Pi stored as a double loses digits.
+[[gnu::noinline]] void X87InexactResult() {
+  KeepOwnFrame();
+  double stored;
+  asm volatile("fldcw %1\n\tfldpi\n\tfstpl %0\n\tfwait" : "=m"(stored) : "m"(kPrecisionUnmasked) : "memory");
+}
+
 // The ninth push onto the eight x87 registers.
 [[gnu::noinline]] void X87StackOverflow() {
   KeepOwnFrame();
@@ -159,22 +272,57 @@ const long double kHuge = 1e4000L;
 }
 #endif
 
+// A number typed after the choice, in hexadecimal.
+std::uint32_t ReadHex(int digits) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < digits; ++i) {
+    const char digit = console::ReadChar(console::Input);
+    value = value << 4 | static_cast<std::uint32_t>(digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
+  }
+  return value;
+}
+
 #if defined(_WIN32)
 // A fault code outside the table: the system's assertion interrupt raises 0xC0000420.
 [[gnu::noinline]] void RaiseAssertionFailure() {
   KeepOwnFrame();
   asm volatile("int $0x2c");
 }
+
+// Any exception code, raised through the system's own dispatch: the rows that no instruction of
+// this processor raises. The code follows the choice as eight hexadecimal digits.
+[[gnu::noinline]] void RaiseCodeFromInput() {
+  KeepOwnFrame();
+  RaiseException(static_cast<DWORD>(ReadHex(8)), 0, 0, nullptr);
+}
+#else
+// A fault signal with a code that no instruction of this processor comes with, sent to the
+// program's own thread, which receives it as it would the kernel's report of a fault: the rows of
+// the signal table that nothing else raises here. The signal and its code follow the choice as
+// two hexadecimal digits each.
+[[gnu::noinline]] void SendFaultSignalFromInput() {
+  KeepOwnFrame();
+  siginfo_t info{};
+  info.si_signo = static_cast<int>(ReadHex(2));
+  info.si_code = static_cast<int>(ReadHex(2));
+  syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), info.si_signo, &info);
+}
 #endif
 
 using test_faults::RecurseWithoutEnd;
 
 // The link from this frame to its caller's is made to lead to memory that cannot be read, then a
-// fault follows: the report's walk passes this frame and faults on the next.
-[[gnu::noinline]] void BreakFrameLinkThenDivideByZero() {
+// fault follows: the report's walk passes this frame and faults on the next. The fault is one that
+// the walk's own does not resemble where the processor has one: an integer divide by zero on x86,
+// a null read on 64-bit ARM, whose integer divide raises nothing.
+[[gnu::noinline]] void BreakFrameLinkThenFault() {
   auto** link = static_cast<void**>(__builtin_frame_address(0));
   *link = reinterpret_cast<void*>(std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 17));
+#if defined(__aarch64__)
+  ReadNullPointer();
+#else
   DivideByZero();
+#endif
   // Not a jump at the end: the broken link must stay in place while the fault is reported.
   asm volatile("" : : : "memory");
 }
@@ -216,10 +364,20 @@ void main() {
     case 'd': DivideByZero(); break;
     case 'i': ExecuteIllegalInstruction(); break;
     case 'r': RecurseWithoutEnd(0); break;
-    case 'w': BreakFrameLinkThenDivideByZero(); break;
-#if !defined(__aarch64__)
+    case 'w': BreakFrameLinkThenFault(); break;
+#if defined(__aarch64__)
+    case 'z': SoftDivideByZero(); break;
+    case 'v': SoftInvalidOperation(); break;
+    case 'o': SoftOverflow(); break;
+    case 'u': SoftUnderflow(); break;
+    case 'e': SoftDenormalOperand(); break;
+    case 'p': SoftInexactResult(); break;
+#else
     case 'z': X87DivideByZero(); break;
     case 'v': X87InvalidOperation(); break;
+    case 'u': X87Underflow(); break;
+    case 'e': X87DenormalOperand(); break;
+    case 'p': X87InexactResult(); break;
     case 'k': X87StackOverflow(); break;
     case 'o': X87Overflow(); break;
     case 'h': ExecuteHlt(); break;
@@ -227,11 +385,13 @@ void main() {
 #endif
 #if defined(_WIN32)
     case 'a': RaiseAssertionFailure(); break;
+    case '#': RaiseCodeFromInput(); break;
 #else
     // Declined faults end through the system's default action; on Windows that starts the
     // system's debugger, so the Windows program has no such cases.
     case 'q': FaultWithSixteenPending(); break;
     case 't': std::thread(ReadNullPointer).join(); break;
+    case '#': SendFaultSignalFromInput(); break;
 #endif
     default: break;
   }

@@ -2,118 +2,93 @@
 // each ends with its run-time error number, the report and that number as exit status, never as a
 // crash, and with the floating-point mode its row gives; or, where the filter declines, with the
 // system's default action. The program's routines all keep frames, so the number of frame lines
-// is exact.
+// is exact. Each row's number comes from a fault the processor (or on 64-bit ARM, the software
+// unit) really raised.
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "run_cerchio.h"
+#include "tests/faults/fault_rows.h"
 
 namespace e2e {
 namespace {
 
-const std::string kCrLf = "\r\n";
-const std::string kFrameLine = "  $XXXXXXXX" + kCrLf;
+using fault_rows::Mode;
+using fault_rows::Row;
 
-// The report: the first line, the location, `frames` frame lines, the empty line.
-std::string Report(int code, int frames) {
-  std::string text = "Runtime error " + std::to_string(code) + " at $XXXXXXXX" + kCrLf + kFrameLine;
-  for (int i = 0; i < frames; ++i) text += kFrameLine;
-  return text + kCrLf;
-}
-
-// The line the program's exit procedure writes before the report: the x87 control word and MXCSR
-// as the stop finds them.
-enum class Mode {
-  kStartUp,  // reset by the stop: Default8087CW 0x1332, whose reserved bit 6 reads back as 1, and 0x1900
-  kProgram,  // left as the program set it before the fault: 0x1E32 and 0x7900
-};
-
-std::string ModeLine(Mode mode) {
 #if defined(__aarch64__)
-  // The software unit has no mode words to show; the program writes none.
-  (void)mode;
-  return "";
+constexpr fault_rows::System kThisSystem = fault_rows::kLinuxArm64;
 #else
-  return std::string(mode == Mode::kStartUp ? "x87 CW 1372, MXCSR 00001900" : "x87 CW 1E72, MXCSR 00007900") + kCrLf;
+constexpr fault_rows::System kThisSystem = fault_rows::kLinuxX86_64;
 #endif
-}
 
-struct Fault {
-  const char* name;
-  const char* choice;  // the fault program's input
-  int code;            // the run-time error; 0 where the filter declines and the process dies of `signal`
-  int frames;
-  Mode mode;
-  int signal = 0;
-};
-
-void PrintTo(const Fault& c, std::ostream* os) { *os << c.name; }
-
-const Fault kFaults[] = {
-    // The faulting routine's return into the program's main, and main's into the start-up code.
-    {"null_pointer_read", "n", 216, 2, Mode::kStartUp},
-    {"null_pointer_write", "s", 216, 2, Mode::kStartUp},
-    // A general-protection fault that is no privileged instruction.
-    {"non_canonical_address_read", "g", 216, 2, Mode::kStartUp},
-    {"integer_division_by_zero", "d", 200, 2, Mode::kStartUp},
-    {"x87_division_by_zero", "z", 200, 2, Mode::kStartUp},
-    {"x87_overflow_on_store", "o", 205, 2, Mode::kStartUp},
-    {"x87_invalid_operation", "v", 207, 2, Mode::kStartUp},
-    {"x87_register_stack_overflow", "k", 207, 2, Mode::kStartUp},
-    {"illegal_instruction", "i", 216, 2, Mode::kStartUp},
-    {"privileged_instruction_hlt", "h", 218, 2, Mode::kProgram},
-    {"privileged_instruction_cli", "c", 218, 2, Mode::kProgram},
-    // The report is written although the stack is used up; the walk meets its limit first.
-    {"unbounded_recursion", "r", 202, 257, Mode::kProgram},
-    // The walk faults on the frame after the one whose link was broken: it ends there, the report
-    // goes on with its empty line, and the first error stays the run's.
-    {"read_fault_while_walking_frames", "w", 200, 2, Mode::kStartUp},
-    // Declined: no report, nothing flushed.
-    {"fault_while_sixteen_are_pending", "q", 0, 0, Mode::kProgram, SIGSEGV},
-    {"fault_of_another_thread", "t", 0, 0, Mode::kProgram, SIGSEGV},
-};
-
-class FaultTest : public ::testing::TestWithParam<Fault> {};
-
-// Rows that only an x86 processor raises: integer division by zero yields 0 on 64-bit ARM, which
-// has neither an x87 nor the privileged instructions and address forms below.
-bool RaisedOnThisProcessor(const Fault& c) {
-#if defined(__aarch64__)
-  return std::string_view("dwgzovkhc").find(c.choice[0]) == std::string_view::npos;
-#else
-  (void)c;
-  return true;
-#endif
-}
+class FaultTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(FaultTest, EndsAsItsRowSays) {
-  const Fault& c = GetParam();
-  if (!RaisedOnThisProcessor(c)) GTEST_SKIP() << "not run: " << c.name << " is not raised on this processor";
-  const RunResult r = run_cerchio(In::Pipe, Out::Pipe, std::string(c.choice) + "\n");
-  if (c.code == 0) {
+  const Row& row = GetParam();
+  if ((row.systems & kThisSystem) == 0) GTEST_SKIP() << "not run: " << row.name << " is not raised here: " << row.elsewhere;
+  const RunResult r = run_cerchio(In::Pipe, Out::Pipe, std::string(row.input) + "\n");
+  if (row.code == 0) {
     // Under an emulator the death is announced on standard error by the emulator itself.
     EXPECT_TRUE(r.err.empty() || r.err.starts_with("qemu: uncaught target signal")) << escaped(r.err);
     EXPECT_EQ(r.out, "") << escaped(r.out);
-    EXPECT_TRUE(!r.exited && r.signal == c.signal && !r.timed_out) << describe(r);
+    EXPECT_TRUE(!r.exited && r.signal == row.signal && !r.timed_out) << describe(r);
     return;
   }
+  const int code = fault_rows::ExpectedCode(row, kThisSystem);
   EXPECT_EQ(r.err, "") << escaped(r.err);
-  EXPECT_EQ(r.out, ModeLine(c.mode) + Report(c.code, c.frames)) << escaped(r.out);
-  EXPECT_TRUE(r.exited && r.status == c.code && !r.timed_out) << describe(r);
+  EXPECT_EQ(r.out, fault_rows::Output(row, kThisSystem)) << escaped(r.out);
+  EXPECT_TRUE(r.exited && r.status == code && !r.timed_out) << describe(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults),
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(fault_rows::kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A fault signal with a code no instruction of this processor comes with, sent by the program to
+// its own thread: the rows of the signal table that nothing else raises here, each through the
+// platform's dispatch, the filter and the stop. The walk starts from the sending routine's frame.
+struct RaisedSignal {
+  const char* name;
+  const char* input;  // the signal and its code in hexadecimal
+  int number;
+  Mode mode;
+  const char* not_under_emulator = nullptr;  // why the aarch64 build, run under qemu, cannot take it
+};
+
+void PrintTo(const RaisedSignal& c, std::ostream* os) { *os << c.name; }
+
+const RaisedSignal kRaisedSignals[] = {
+    {"integer_overflow", "#0802", 215, Mode::kProgram},         // SIGFPE, FPE_INTOVF
+    {"subscript_out_of_range", "#0808", 201, Mode::kProgram},   // SIGFPE, FPE_FLTSUB
+    {"unknown_floating_point_fault", "#080E", 207, Mode::kStartUp},  // SIGFPE, a code without a name of its own
+    {"privileged_opcode", "#0405", 218, Mode::kProgram},        // SIGILL, ILL_PRVOPC
+    {"privileged_register", "#0406", 218, Mode::kProgram},      // SIGILL, ILL_PRVREG
+    {"bus_error", "#0702", 216, Mode::kStartUp,  // SIGBUS, BUS_ADRERR
+     "qemu-aarch64 takes a SIGBUS sent to the program for a fault of its own and stops on an assertion"},
+};
+
+class RaisedSignalTest : public ::testing::TestWithParam<RaisedSignal> {};
+
+TEST_P(RaisedSignalTest, EndsAsItsRowSays) {
+  const RaisedSignal& c = GetParam();
+  if (kThisSystem == fault_rows::kLinuxArm64 && c.not_under_emulator != nullptr) {
+    GTEST_SKIP() << "not run: " << c.not_under_emulator;
+  }
+  const RunResult r = run_cerchio(In::Pipe, Out::Pipe, c.input);
+  EXPECT_EQ(r.err, "") << escaped(r.err);
+  EXPECT_EQ(r.out, fault_rows::ModeLine(c.mode, kThisSystem) + report(c.number, kAddressLine, 2)) << escaped(r.out);
+  EXPECT_TRUE(r.exited && r.status == c.number && !r.timed_out) << describe(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RaisedSignalTest, ::testing::ValuesIn(kRaisedSignals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // On a terminal the walk stops after nine lines.
 TEST(FaultOnATerminal, UnboundedRecursionWalksNineFrames) {
   const RunResult r = run_cerchio_pty({{"", "r\n"}});
-  EXPECT_EQ(r.out, ModeLine(Mode::kProgram) + Report(202, 9)) << escaped(r.out);
+  EXPECT_EQ(r.out, fault_rows::ModeLine(Mode::kProgram, kThisSystem) + report(202, kAddressLine, 9)) << escaped(r.out);
   EXPECT_TRUE(r.exited && r.status == 202 && !r.timed_out) << describe(r);
 }
 
@@ -121,7 +96,7 @@ TEST(FaultOnATerminal, UnboundedRecursionWalksNineFrames) {
 // faults alone, and the start-up mode in them from the stop.
 TEST(FaultProgram, WithoutAFaultEndsNormally) {
   const RunResult r = run_cerchio(In::Pipe, Out::Pipe, "x\n");
-  EXPECT_EQ(r.out, ModeLine(Mode::kProgram)) << escaped(r.out);
+  EXPECT_EQ(r.out, fault_rows::ModeLine(Mode::kProgram, kThisSystem)) << escaped(r.out);
   EXPECT_TRUE(r.exited && r.status == 0) << describe(r);
 }
 

@@ -53,8 +53,8 @@ void PrintTo(const HangupCase& c, std::ostream* os) { *os << c.name; }
 
 const HangupCase kHangups[] = {
     {"at_the_radius", {}, ends_in_report(kPrompt, 106, e2e::kLineReadRadius), 106},
-    {"at_the_question", {"5\n"}, ends_in_report(pass("78.540", "31.416") + kQuestion, 161, 28), 161},
-    {"at_the_final_wait", {"5\n", "n\n"}, ends_in_report(pass("78.540", "31.416") + kQuestion + kClosing, 161, 34), 161},
+    {"at_the_question", {"5\n"}, ends_in_report(pass("78.540", "31.416") + kQuestion, 161, e2e::kLineReadAnswer), 161},
+    {"at_the_final_wait", {"5\n", "n\n"}, ends_in_report(pass("78.540", "31.416") + kQuestion + kClosing, 161, e2e::kLineFinalWait), 161},
 };
 
 class TerminalHangup : public ::testing::TestWithParam<HangupCase> {};

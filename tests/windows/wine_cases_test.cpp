@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dialogue_text.h"
+#include "overflow_points.h"
 #include "run_cerchio.h"
 #include "tests/windows/wine_session.h"
 
@@ -53,29 +54,11 @@ class Wine : public testing::Test {
 
 const std::string kFive = pass("78.540", "31.416");
 
+// The overflow points of the Linux program's table, through a pipe.
 TEST_F(Wine, OverflowPointsEndWith205WhereTheStatementsStand) {
-  struct Case {
-    const char* radius;
-    std::string output;
-  };
-  const std::string area_label = "L'area del cerchio risulta:  ";
-  auto report = [](const std::string& location) {
-    return "Runtime error 205 at $XXXXXXXX" + kCrLf + location + kCrLf + "  $XXXXXXXX" + kCrLf + kCrLf;
-  };
-  const std::string area_line = "  $XXXXXXXX  main,  line 18 of cerchio.cpp";
-  const std::string radius_line = "  $XXXXXXXX  main,  line 12 of cerchio.cpp";
-  const Case cases[] = {
-      {"1e200", kPrompt + area_label + report(area_line)},
-      {"-1e200", kPrompt + area_label + report(area_line)},
-      {"7.564545572282618e153", kPrompt + area_label + report(area_line)},
-      {"1e400", kPrompt + report(radius_line)},
-      {"1.8e308", kPrompt + report(radius_line)},
-      // Inside the conversion: no line of the dialogue, the address alone.
-      {"1e5000", kPrompt + report("  $XXXXXXXX")},
-  };
-  for (const Case& c : cases) {
+  for (const Overflow& c : kOverflows) {
     const RunResult r = run_cerchio(In::Pipe, Out::Pipe, std::string(c.radius) + "\r\nn\r\n\r\n");
-    EXPECT_TRUE(SameBytes(r.out, exactly(c.output))) << c.radius;
+    EXPECT_TRUE(SameBytes(r.out, ExpectedFor(c.point).pipe)) << c.radius;
     EXPECT_TRUE(r.exited && r.status == 205) << c.radius << ": " << describe(r);
   }
   const RunResult largest = run_cerchio(In::Pipe, Out::Pipe, "7.564545572282617e153\r\nn\r\n\r\n");
@@ -160,8 +143,7 @@ TEST_F(Wine, ACopyWithoutDebugInformationGivesPlainLines) {
   ASSERT_EQ(std::system(strip.c_str()), 0);
   const ShellRun run = RunShell(std::string(WINE_RUN " ") + "'" + stripped + "'", "abc\r\n");
   EXPECT_EQ(run.status, 106);
-  EXPECT_EQ(mask_addresses(run.out), kPrompt + "Runtime error 106 at $XXXXXXXX" + kCrLf + "  $XXXXXXXX" + kCrLf +
-                                         "  $XXXXXXXX" + kCrLf + kCrLf);
+  EXPECT_EQ(mask_addresses(run.out), kPrompt + report(106, kAddressLine, 1));
 }
 
 TEST_F(Wine, AStackOverflowIsNotCaughtUnderWine) {

@@ -1,63 +1,113 @@
 // The fault filter under Wine: each processor fault of the test program ends as its run-time
-// error, with the report's walk from the faulting routine.
+// error, with the report's walk from the faulting routine (the rows the Linux suites run too), and
+// every exception code of the filter's table, raised through the system's own dispatch, ends as
+// the run-time error its row gives.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <string>
 
 #include "dialogue_text.h"
 #include "run_cerchio.h"
+#include "tests/faults/fault_rows.h"
 #include "tests/windows/wine_session.h"
 
 namespace {
 
 using namespace e2e;
+using fault_rows::Mode;
+using fault_rows::Row;
 
-// The fault program writes the floating-point mode the stop finds before the report: the
-// start-up's after a fault whose row resets the unit, its own after one that does not.
-std::string ModeLine(bool reset) {
-  return std::string(reset ? "x87 CW 1372, MXCSR 00001900" : "x87 CW 1E72, MXCSR 00007900") + kCrLf;
-}
+constexpr fault_rows::System kThisSystem = WINDOWS_BITS == 64 ? fault_rows::kWindowsX86_64 : fault_rows::kWindowsI686;
 
-std::string Report(int code, int frame_lines) {
-  std::string text = "Runtime error " + std::to_string(code) + " at $XXXXXXXX" + kCrLf + "  $XXXXXXXX" + kCrLf;
-  for (int i = 0; i < frame_lines; ++i) text += "  $XXXXXXXX" + kCrLf;
-  return text + kCrLf;
-}
-
-TEST(WineFaults, EachFaultEndsAsItsRunTimeError) {
-  std::string why;
-  if (!wine_test::CanRun(why)) GTEST_SKIP() << "not run: " << why;
-  struct Case {
-    const char* choice;
-    const char* what;
-    int code;
-    int frame_lines;  // the faulting routine's return into main, main's into the start-up
-    bool reset;
-  };
-  const Case cases[] = {
-      {"n", "access violation", 216, 2, true},
-      {"d", "integer division by zero", 200, 2, true},
-      {"i", "illegal instruction", 216, 2, true},
-      {"o", "x87 overflow", 205, 2, true},
-      {"v", "x87 invalid operation", 207, 2, true},
-      {"h", "privileged instruction", 218, 2, false},
-      {"a", "a code outside the table", 217, 2, true},
-      // The walk passes the routine whose link was broken and stops at the fault in reading
-      // the frame that link leads to.
-      {"w", "a fault with a broken frame link", 200, 2, true},
-  };
-  for (const Case& c : cases) {
-    const RunResult r = run_cerchio(In::Pipe, Out::Pipe, c.choice);
-    EXPECT_TRUE(SameBytes(r.out, exactly(ModeLine(c.reset) + Report(c.code, c.frame_lines)))) << c.what;
-    EXPECT_TRUE(r.exited && r.status == c.code) << c.what << ": " << describe(r);
+class WineFaults : public ::testing::TestWithParam<Row> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!wine_test::CanRun(why)) GTEST_SKIP() << "not run: " << why;
   }
+};
+
+TEST_P(WineFaults, EndsAsItsRowSays) {
+  const Row& row = GetParam();
+  if ((row.systems & kThisSystem) == 0) GTEST_SKIP() << "not run under Wine: " << row.name << ": " << row.elsewhere;
+  const RunResult r = run_cerchio(In::Pipe, Out::Pipe, row.input);
+  EXPECT_TRUE(SameBytes(r.out, exactly(fault_rows::Output(row, kThisSystem))));
+  EXPECT_TRUE(r.exited && r.status == row.code) << describe(r);
 }
 
-TEST(WineFaults, AStackOverflowIsNotCaughtUnderWine) {
-  GTEST_SKIP() << "not run under Wine: a stack overflow ends the process before any filter runs; run-time error "
-                  "202 is checked on Windows only";
+INSTANTIATE_TEST_SUITE_P(Rows, WineFaults, ::testing::ValuesIn(fault_rows::kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An exception code raised with RaiseException, and the run-time error and reset its row gives.
+struct RaisedCode {
+  const char* name;
+  std::uint32_t code;
+  int number;
+  Mode mode;
+};
+
+void PrintTo(const RaisedCode& c, std::ostream* os) { *os << c.name; }
+
+const RaisedCode kRaisedCodes[] = {
+    {"access_violation", 0xC0000005, 216, Mode::kStartUp},
+    {"illegal_instruction", 0xC000001D, 216, Mode::kStartUp},
+    {"array_bounds_exceeded", 0xC000008C, 201, Mode::kProgram},
+    {"flt_denormal_operand", 0xC000008D, 206, Mode::kStartUp},
+    {"flt_divide_by_zero", 0xC000008E, 200, Mode::kStartUp},
+    {"flt_inexact_result", 0xC000008F, 207, Mode::kStartUp},
+    {"flt_invalid_operation", 0xC0000090, 207, Mode::kStartUp},
+    {"flt_overflow", 0xC0000091, 205, Mode::kStartUp},
+    {"flt_stack_check", 0xC0000092, 207, Mode::kStartUp},
+    {"flt_underflow", 0xC0000093, 206, Mode::kStartUp},
+    {"int_divide_by_zero", 0xC0000094, 200, Mode::kStartUp},
+    {"int_overflow", 0xC0000095, 215, Mode::kProgram},
+    {"priv_instruction", 0xC0000096, 218, Mode::kProgram},
+    {"stack_overflow", 0xC00000FD, 202, Mode::kProgram},
+    {"control_c_exit", 0xC000013A, 217, Mode::kStartUp},
+    // Codes without a row: of the error severity, and below it.
+    {"lowest_error_code", 0xC0000000, 217, Mode::kStartUp},
+    {"other_error_code", 0xE06D7363, 217, Mode::kStartUp},
+    {"highest_code", 0xFFFFFFFF, 217, Mode::kStartUp},
+    {"breakpoint", 0x80000003, 255, Mode::kStartUp},
+    {"highest_code_below_errors", 0xBFFFFFFF, 255, Mode::kStartUp},
+    {"code_zero", 0x00000000, 255, Mode::kStartUp},
+};
+
+class RaisedCodeTest : public ::testing::TestWithParam<RaisedCode> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!wine_test::CanRun(why)) GTEST_SKIP() << "not run: " << why;
+  }
+};
+
+// The report of a raised code starts in the system's own code, whose frames are its own affair:
+// the walk's lines are counted by what the system left, so any number of them is accepted.
+::testing::AssertionResult IsReportWithAnyWalk(const std::string& got, const std::string& mode_line, int number) {
+  const std::string head = mode_line + "Runtime error " + std::to_string(number) + " at $XXXXXXXX" + kCrLf;
+  const std::string line = kAddressLine + kCrLf;
+  std::string expected = head + line;
+  while (expected.size() < got.size() && got.compare(0, expected.size() + line.size(), expected + line) == 0) {
+    expected += line;
+  }
+  expected += kCrLf;
+  if (got == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got:\n" << escaped(got) << "\nexpected a report like:\n" << escaped(expected);
 }
 
-TEST(WineFaults, DeclinedFaultsAreCheckedOnLinuxOnly) {
-  GTEST_SKIP() << "not run under Wine: a declined fault starts Wine's debugger, which writes to standard output";
+TEST_P(RaisedCodeTest, EndsAsItsRowSays) {
+  const RaisedCode& c = GetParam();
+  char input[16];
+  std::snprintf(input, sizeof input, "#%08X", static_cast<unsigned>(c.code));
+  const RunResult r = run_cerchio(In::Pipe, Out::Pipe, input);
+  EXPECT_TRUE(IsReportWithAnyWalk(r.out, fault_rows::ModeLine(c.mode, kThisSystem), c.number));
+  EXPECT_TRUE(r.exited && r.status == c.number) << describe(r);
 }
+
+INSTANTIATE_TEST_SUITE_P(Codes, RaisedCodeTest, ::testing::ValuesIn(kRaisedCodes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

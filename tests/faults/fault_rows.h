@@ -1,0 +1,92 @@
+// The fault program's rows, for each system the program is built for: the input that makes it
+// fault, and how the run ends. The Linux suites and the Windows one under Wine run the same rows.
+#pragma once
+
+#include <csignal>
+#include <ostream>
+#include <string>
+
+#include "dialogue_text.h"
+
+namespace fault_rows {
+
+enum System : unsigned { kLinuxX86_64 = 1, kLinuxArm64 = 2, kWindowsX86_64 = 4, kWindowsI686 = 8 };
+inline constexpr unsigned kWindows = kWindowsX86_64 | kWindowsI686;
+inline constexpr unsigned kX86 = kLinuxX86_64 | kWindows;
+inline constexpr unsigned kEverySystem = kX86 | kLinuxArm64;
+
+// The floating-point mode the stop finds: the start-up's after a row that resets the unit, the
+// one the program set before the fault after a row that does not.
+enum class Mode { kStartUp, kProgram };
+
+struct Row {
+  const char* name;
+  const char* input;
+  int code;         // the run-time error; 0 where the filter declines and the process dies of `signal`
+  int frame_lines;  // of the report's walk
+  Mode mode;
+  unsigned systems;       // where the program raises it
+  const char* elsewhere;  // why it is not raised on the other systems
+  int code_on_arm64 = 0;  // where the fault there is another one
+  int signal = 0;
+};
+
+// Two frame lines: the faulting routine's return into the program's main, main's into the start-up.
+inline const Row kRows[] = {
+    {"null_pointer_read", "n", 216, 2, Mode::kStartUp, kEverySystem, ""},
+    {"null_pointer_write", "s", 216, 2, Mode::kStartUp, kEverySystem, ""},
+    {"non_canonical_address_read", "g", 216, 2, Mode::kStartUp, kLinuxX86_64 | kWindowsX86_64,
+     "an address the processor refuses with a general-protection fault is x86-64's alone"},
+    {"integer_division_by_zero", "d", 200, 2, Mode::kStartUp, kX86,
+     "64-bit ARM's integer division by zero gives 0 and raises nothing"},
+    // On 64-bit ARM the floating-point rows are the software unit's, through its trap handler.
+    {"floating_point_division_by_zero", "z", 200, 2, Mode::kStartUp, kEverySystem, ""},
+    {"floating_point_overflow_on_store", "o", 205, 2, Mode::kStartUp, kEverySystem, ""},
+    {"floating_point_invalid_operation", "v", 207, 2, Mode::kStartUp, kEverySystem, ""},
+    // The next three trap only because the program unmasks them.
+    {"floating_point_underflow", "u", 206, 2, Mode::kStartUp, kEverySystem, ""},
+    {"floating_point_denormal_operand", "e", 206, 2, Mode::kStartUp, kEverySystem, ""},
+    {"floating_point_inexact_result", "p", 207, 2, Mode::kStartUp, kEverySystem, ""},
+    {"x87_register_stack_overflow", "k", 207, 2, Mode::kStartUp, kX86, "the software unit has no register stack"},
+    {"illegal_instruction", "i", 216, 2, Mode::kStartUp, kEverySystem, ""},
+    {"privileged_instruction_hlt", "h", 218, 2, Mode::kProgram, kX86,
+     "the fault program has no privileged instruction for 64-bit ARM"},
+    {"privileged_instruction_cli", "c", 218, 2, Mode::kProgram, kX86,
+     "the fault program has no privileged instruction for 64-bit ARM"},
+    // The report is written although the stack is used up; the walk meets its limit first.
+    {"unbounded_recursion", "r", 202, 257, Mode::kProgram, kLinuxX86_64 | kLinuxArm64,
+     "under Wine a stack overflow ends the process before any filter runs"},
+    // The walk faults on the frame after the one whose link was broken: it ends there, the report
+    // goes on with its empty line, and the first error stays the run's. On 64-bit ARM the first
+    // fault is a null read, which the walk's own fault resembles.
+    {"read_fault_while_walking_frames", "w", 200, 2, Mode::kStartUp, kEverySystem, "", 216},
+    // A code outside the table, from the system's assertion interrupt.
+    {"assertion_failure", "a", 217, 2, Mode::kStartUp, kWindows, "the assertion interrupt is Windows' own"},
+    // Declined: no report, nothing flushed.
+    {"fault_while_sixteen_are_pending", "q", 0, 0, Mode::kProgram, kLinuxX86_64 | kLinuxArm64,
+     "a declined fault starts Wine's debugger, which writes to standard output", 0, SIGSEGV},
+    {"fault_of_another_thread", "t", 0, 0, Mode::kProgram, kLinuxX86_64 | kLinuxArm64,
+     "a declined fault starts Wine's debugger, which writes to standard output", 0, SIGSEGV},
+};
+
+inline void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+inline int ExpectedCode(const Row& row, System system) {
+  return system == kLinuxArm64 && row.code_on_arm64 != 0 ? row.code_on_arm64 : row.code;
+}
+
+// The line the fault program's exit procedure writes before the report: the x87 control word and
+// MXCSR as the stop finds them. The reset loads Default8087CW 0x1332, whose reserved bit 6 reads
+// back as 1, and 0x1900; the program's own mode is 0x1E32 and 0x7900. The software unit has no
+// mode words to show, and the program writes nothing there.
+inline std::string ModeLine(Mode mode, System system) {
+  if (system == kLinuxArm64) return "";
+  return std::string(mode == Mode::kStartUp ? "x87 CW 1372, MXCSR 00001900" : "x87 CW 1E72, MXCSR 00007900") + e2e::kCrLf;
+}
+
+// All the program writes on a row that ends as a run-time error.
+inline std::string Output(const Row& row, System system) {
+  return ModeLine(row.mode, system) + e2e::report(ExpectedCode(row, system), e2e::kAddressLine, row.frame_lines);
+}
+
+}  // namespace fault_rows
