@@ -158,7 +158,7 @@ void fraction_digits(StrRealState<Real>& st, Real m, std::int32_t f, treal_type 
   }
 
   if (st.budget < 0) return;
-  const Real half = k.half / small_power_of_ten<Real>(st.budget);
+  const Real half = k.half / power_of_ten<Real>(st.budget);
   if (type != treal_type::single) m = m + m * st.correction;
   if (m >= half) m = m + half;
   // `whole` is trunc(m) throughout, so taking the fraction needs no second truncation.
