@@ -38,10 +38,10 @@ void FromChars(benchmark::State& state, Magnitudes set) {
   });
 }
 
-// Texts whose power of ten overflows. Each power is built by multiplication and stops at the first
-// overflowing one, 10^4933, so an exponent of any length costs at most 4930 + 4933 products (the
-// two scaling steps), about twice the 4930 + 70 of 1e5000. (Overflow is masked in this process:
-// it ends in an infinity or a zero instead of a trap.)
+// Texts whose power of ten overflows. The powers are looked up, and one at or beyond the first
+// overflowing one, 10^4933, is the largest tabled product times ten, so an exponent of any length
+// costs what 1e5000 costs. (Overflow is masked in this process: it ends in an infinity or a zero
+// instead of a trap.)
 void ValRealOverflowing(benchmark::State& state, const char* text) {
   const std::vector<conversions::ShortString> tokens = {conversions::ShortString(text)};
   ConvertEach(state, tokens, [](const conversions::ShortString& token) {

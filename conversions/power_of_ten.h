@@ -1,41 +1,29 @@
-// Powers of ten for the conversions. They are built, never looked up, so that every digit follows
-// from the same chain of roundings on every machine.
+// Powers of ten for the conversions: 10^n is the n-th product of the chain 1, 10, 100, ..., each
+// product rounded to the extended format, so that every digit follows from the same roundings on
+// every machine. The products come from the table the compiler built by running that chain; what
+// a call would observe of the chain besides its value, its exception flags, is raised here.
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 #include "extended/extended.h"
+#include "conversions/power_of_ten_table.h"
 
 namespace conversions {
 
-// The extended format's largest decimal exponent: its largest finite value is about 1.19e4932.
-inline constexpr std::int64_t kLargestDecimalExponent = std::numeric_limits<long double>::max_exponent10;
-static_assert(kLargestDecimalExponent == 4932);
-
-// 10^4933 is the first power beyond the extended range; past it every product stays infinite.
-inline constexpr std::int64_t kFirstOverflowingPowerOfTen = kLargestDecimalExponent + 1;
-
-// 10^n for n >= 0: 1 multiplied by 10 n times, rounded after each product, each product stored.
-// Exponents beyond the first overflowing one stop there: the result is the same overflow (the trap,
-// or an infinity when overflow is masked), reached in bounded time for an exponent of any size.
+// 10^n for n >= 0. The chain's flags: none up to 10^27; inexact from 10^28 on, raised by making
+// the chain's first rounded product again; and for n at or beyond the first overflowing power, the
+// overflow of that product, made from the largest tabled one and stored at once, so that it traps
+// here or, masked, gives the infinity that every longer chain keeps.
 template <class Real>
 [[gnu::always_inline]] inline Real power_of_ten(std::int64_t n) {
-  if (n > kFirstOverflowingPowerOfTen) n = kFirstOverflowingPowerOfTen;
+  using extended::settle_in_memory;
+  if (n < kFirstInexactPowerOfTen) return tabled_power_of_ten<Real>(static_cast<std::int32_t>(n));
   const Real ten = extended::real_whole<Real>(10);
-  Real power = extended::real_whole<Real>(1);
-  for (std::int64_t i = 0; i < n; ++i) power = extended::settle_in_memory(power * ten);
-  return power;
-}
-
-// The same products for a power that the caller knows stays far inside the range (a digit budget
-// of at most a few dozen): nothing can trap, so the products stay in registers.
-template <class Real>
-[[gnu::always_inline]] inline Real small_power_of_ten(std::int32_t n) {
-  const Real ten = extended::real_whole<Real>(10);
-  Real power = extended::real_whole<Real>(1);
-  for (std::int32_t i = 0; i < n; ++i) power = power * ten;
-  return power;
+  // The operand goes through memory so that the compiler cannot fold the product away.
+  settle_in_memory(settle_in_memory(tabled_power_of_ten<Real>(kFirstInexactPowerOfTen - 1)) * ten);
+  if (n < kFirstOverflowingPowerOfTen) return tabled_power_of_ten<Real>(static_cast<std::int32_t>(n));
+  return settle_in_memory(tabled_power_of_ten<Real>(kFirstOverflowingPowerOfTen - 1) * ten);
 }
 
 }  // namespace conversions

@@ -129,20 +129,36 @@ void GetIntPart(StrRealState<Real>& st, Real q) {
 }
 
 // Multiplies m by ten while it is below `tenth`, and says how many times: once per leading zero
-// of a small fraction, hundreds of times for the smallest values. Out of line, so that the loop
-// keeps its few values in registers instead of sharing them with the digit writer's.
+// of a small fraction, hundreds of times for the smallest values. After `enough` steps with m still
+// below `tenth` it stops and answers enough + 1, the least the count could come to. Out of line,
+// so that the loop keeps its few values in registers instead of sharing them with the digit
+// writer's.
 template <class Real>
-[[gnu::noinline]] std::int32_t ScaleUpToTenth(Real& m, Real tenth) {
+[[gnu::noinline]] std::int32_t ScaleUpToTenth(Real& m, Real tenth, std::int32_t enough) {
   const Real ten = real_whole<Real>(10);  // folds into the multiplication, where a load does not
   Real x = m;  // a local the compiler keeps in registers; `m` may be anywhere in memory
   std::int32_t count = 0;
   while (x < tenth) {
+    if (count == enough) {
+      ++count;
+      break;
+    }
     x = x * ten;
     ++count;
   }
   m = x;
   return count;
 }
+
+// How many steps of the scaling decide the text. In the scientific layout, all of them: each one
+// moves the printed exponent, and the digits come from the last product. In the fixed layout each
+// step uses up one of the f decimals. After f steps with the magnitude still below a tenth, at
+// least one more follows and leaves the budget below zero: no digit is written, and the text is
+// "0." and f zeros, since the decimal exponent, -(steps + 1), asks for at least the f + 1 zeros
+// (one before the point, f behind it) that the layout keeps. Nothing that the further steps do
+// shows, so they are not made. One step earlier nothing is decided yet: the next product may reach
+// a tenth, and a magnitude that ends at 0.5 or more after f steps rounds up to a last decimal 1.
+constexpr std::int32_t DecidingSteps(std::int32_t f, std::int32_t budget) { return f >= 0 ? budget : INT32_MAX; }
 
 // Fraction digits of m (the magnitude's fractional part, or the whole magnitude below 1).
 template <class Real>
@@ -151,14 +167,14 @@ void fraction_digits(StrRealState<Real>& st, Real m, std::int32_t f, treal_type 
   if (f >= 0 && st.budget > f) st.budget = f;
 
   if (st.last == 2 && !(m == k.zero)) {
-    const std::int32_t scaled = ScaleUpToTenth(m, k.tenth - st.correction);
+    const std::int32_t scaled = ScaleUpToTenth(m, k.tenth - st.correction, DecidingSteps(f, st.budget));
     st.exponent -= scaled;
     if (f >= 0) st.budget -= scaled;
     --st.exponent;
   }
 
   if (st.budget < 0) return;
-  const Real half = k.half / small_power_of_ten<Real>(st.budget);
+  const Real half = k.half / power_of_ten<Real>(st.budget);
   if (type != treal_type::single) m = m + m * st.correction;
   if (m >= half) m = m + half;
   // `whole` is trunc(m) throughout, so taking the fraction needs no second truncation.

@@ -77,7 +77,7 @@ std::int32_t to_int32_general(SoftExtended x, std::uint8_t& flags);
 // Each operation ORs the flags it raises into `flags`.
 inline SoftExtended soft_add(SoftExtended a, SoftExtended b, std::uint8_t& flags);
 inline SoftExtended soft_subtract(SoftExtended a, SoftExtended b, std::uint8_t& flags);
-inline SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags);
+constexpr SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags);
 inline SoftExtended soft_divide(SoftExtended a, SoftExtended b, std::uint8_t& flags);
 
 // Toward zero (frndint with the rounding field set to truncation), and x minus that, exactly.

@@ -12,26 +12,26 @@ namespace extended {
 namespace soft_fast {
 
 // The biased exponent of a normal value: neither 0 nor all ones.
-[[gnu::always_inline]] inline std::uint64_t normal_exponent(SoftExtended x) {
+[[gnu::always_inline]] constexpr std::uint64_t normal_exponent(SoftExtended x) {
   return static_cast<std::uint32_t>(x.biased_exponent() - 1) < 0x7FFE;
 }
 
-[[gnu::always_inline]] inline bool normal(SoftExtended x) {
+[[gnu::always_inline]] constexpr bool normal(SoftExtended x) {
   return normal_exponent(x) != 0 && (x.significand() >> 63) != 0;
 }
 
-[[gnu::always_inline]] inline bool zero(SoftExtended x) { return (x.biased_exponent() | x.significand()) == 0; }
+[[gnu::always_inline]] constexpr bool zero(SoftExtended x) { return (x.biased_exponent() | x.significand()) == 0; }
 
 // Both normal, tested with one branch.
-[[gnu::always_inline]] inline bool both_normal(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] constexpr bool both_normal(SoftExtended a, SoftExtended b) {
   return (normal_exponent(a) & normal_exponent(b) & ((a.significand() & b.significand()) >> 63)) != 0;
 }
 
 // Stores a rounded significand `kept` (bit 63 set) at biased exponent `biased`; false if the result
 // left the normal range, or if rounding carried out of the top (kept wrapped to 0): the general
 // routine then handles it.
-[[gnu::always_inline]] inline bool pack_normal(bool negative, std::int32_t biased, std::uint64_t kept, bool inexact,
-                                               SoftExtended& out, std::uint8_t& flags) {
+[[gnu::always_inline]] constexpr bool pack_normal(bool negative, std::int32_t biased, std::uint64_t kept, bool inexact,
+                                                  SoftExtended& out, std::uint8_t& flags) {
   if (kept == 0 || static_cast<std::uint32_t>(biased - 1) >= 0x7FFE) return false;
   flags |= static_cast<std::uint8_t>(inexact ? kSoftInexact : 0);
   out = SoftExtended::from_bits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), kept);
@@ -42,8 +42,8 @@ namespace soft_fast {
 // bits: in a chain of operations they are as good as random, and a mispredicted rounding costs
 // more than the rounding itself. The halves are kept apart, as 64-bit words: GCC spills 128-bit
 // temporaries in the middle of the chain.
-[[gnu::always_inline]] inline bool round_normal(bool negative, std::int32_t biased, std::uint64_t high,
-                                                std::uint64_t low, SoftExtended& out, std::uint8_t& flags) {
+[[gnu::always_inline]] constexpr bool round_normal(bool negative, std::int32_t biased, std::uint64_t high,
+                                                   std::uint64_t low, SoftExtended& out, std::uint8_t& flags) {
   // Adding half - 1, plus one when high is odd, carries out of low exactly when low rounds high
   // up to nearest even.
   unsigned long long unused;
@@ -101,7 +101,7 @@ namespace soft_fast {
   return round_normal(negative, biased, high, low, out, flags);
 }
 
-[[gnu::always_inline]] inline bool multiply(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
+[[gnu::always_inline]] constexpr bool multiply(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
   if (!both_normal(a, b)) return false;
   const uint128 p = uint128{a.significand()} * b.significand();
   const auto high = static_cast<std::uint64_t>(p >> 64);
@@ -144,7 +144,7 @@ namespace soft_fast {
   return false;
 }
 
-[[gnu::always_inline]] inline bool multiply_zero(SoftExtended a, SoftExtended b, SoftExtended& out) {
+[[gnu::always_inline]] constexpr bool multiply_zero(SoftExtended a, SoftExtended b, SoftExtended& out) {
   if (!(zero(a) && normal(b)) && !(zero(b) && normal(a))) return false;
   out = SoftExtended::zero(a.sign_bit() != b.sign_bit());
   return true;
@@ -166,7 +166,7 @@ namespace soft_fast {
   return soft_detail::add_general(a, b, true, flags);
 }
 
-[[gnu::always_inline]] inline SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+[[gnu::always_inline]] constexpr SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   SoftExtended r;
   if (soft_fast::multiply(a, b, r, flags)) [[likely]] return r;
   if (soft_fast::multiply_zero(a, b, r)) return r;

@@ -1,0 +1,77 @@
+// The products of the chain that defines the conversions' powers of ten: 1, then each product the
+// one before times 10, rounded to the extended format to nearest. They do not depend on any input,
+// so the compiler works them out once, running that chain, and the conversions look them up.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "extended/extended.h"
+
+namespace conversions {
+
+// The extended format's largest decimal exponent: its largest finite value is about 1.19e4932.
+inline constexpr std::int32_t kLargestDecimalExponent = std::numeric_limits<long double>::max_exponent10;
+static_assert(kLargestDecimalExponent == 4932);
+
+// 10^4933 is the first product beyond the extended range; the table holds every one below it.
+inline constexpr std::int32_t kFirstOverflowingPowerOfTen = kLargestDecimalExponent + 1;
+
+// Products up to 10^27 are exact (5^27 fits the 64-bit significand, 5^28 does not); from 10^28 on
+// every chain has rounded at least once.
+inline constexpr std::int32_t kFirstInexactPowerOfTen = 28;
+
+// The fields in two arrays: a pair in one struct would be padded to 16 bytes.
+struct PowerOfTenTable {
+  std::uint64_t significand[kFirstOverflowingPowerOfTen];
+  std::uint16_t sign_exponent[kFirstOverflowingPowerOfTen];
+};
+
+#if CERCHIO_HAS_SOFT_EXTENDED
+// The chain in the software extended type, whose products are the x87's bit for bit.
+constexpr PowerOfTenTable SoftExtendedChain() {
+  PowerOfTenTable table{};
+  const extended::SoftExtended ten = extended::soft_from_int32(10);
+  extended::SoftExtended power = extended::soft_from_int32(1);
+  std::uint8_t flags = 0;
+  for (std::int32_t n = 0;; ++n) {
+    table.significand[n] = power.significand();
+    table.sign_exponent[n] = power.sign_exponent();
+    if (n + 1 == kFirstOverflowingPowerOfTen) return table;
+    power = extended::soft_multiply(power, ten, flags);
+  }
+  return table;
+}
+#endif
+
+#if CERCHIO_HAS_X87
+// The chain in the compiler's own arithmetic for the target's long double, the same 80-bit format
+// rounded the same way. For 32-bit targets, which lack the 128-bit integers of the software type.
+constexpr PowerOfTenTable LongDoubleChain() {
+  // Little-endian: the significand in bytes 0 to 7, sign and exponent in 8 and 9, padding after.
+  struct Bytes {
+    unsigned char at[sizeof(long double)];
+  };
+  PowerOfTenTable table{};
+  long double power = 1;
+  for (std::int32_t n = 0;; ++n) {
+    const Bytes bytes = __builtin_bit_cast(Bytes, power);
+    std::uint64_t significand = 0;
+    for (int i = 7; i >= 0; --i) significand = significand << 8 | bytes.at[i];
+    table.significand[n] = significand;
+    table.sign_exponent[n] = static_cast<std::uint16_t>(bytes.at[9] << 8 | bytes.at[8]);
+    if (n + 1 == kFirstOverflowingPowerOfTen) return table;
+    power = power * 10;
+  }
+}
+#endif
+
+extern const PowerOfTenTable kPowersOfTen;
+
+// 10^n from the table, for 0 <= n < kFirstOverflowingPowerOfTen: no arithmetic, no flag.
+template <class Real>
+[[gnu::always_inline]] inline Real tabled_power_of_ten(std::int32_t n) {
+  return extended::real_from_bits<Real>({kPowersOfTen.sign_exponent[n], kPowersOfTen.significand[n]});
+}
+
+}  // namespace conversions
