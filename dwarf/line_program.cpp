@@ -57,13 +57,10 @@ bool ReadLineProgram(const DebugSections& sections, std::uint64_t offset, std::s
   program.comp_dir = comp_dir;
   Cursor cursor(sections.line, 0);
   cursor.skip(offset);
-  std::uint64_t length = cursor.u32();
-  if (length == 0xFFFFFFFF) {
-    program.encoding.offset_size = 8;
-    length = cursor.u64();
-  }
-  if (cursor.broken() || length > cursor.left()) return false;
-  const std::uint64_t end = cursor.offset() + length;
+  InitialLength length;
+  if (!ReadInitialLength(cursor, length)) return false;
+  program.encoding.offset_size = length.offset_size;
+  const std::uint64_t end = cursor.offset() + length.length;
   program.encoding.version = cursor.u16();
   if (program.encoding.version < 2 || program.encoding.version > 5) return false;
   if (program.encoding.version >= 5) {
