@@ -1,14 +1,13 @@
-// Each step is libdw's own where it has one: its scope search for the routine and its row search
-// for the line; only the unit is found by hand, through every unit's ranges, so that the oracle
-// does not depend on .debug_aranges, which Clang leaves out unless asked.
+// The row in force is libdw's own answer (dwarf_getsrc_die); the unit and the routine are found by
+// hand over libdw's entries and its own test of whether an entry's code holds an address. The
+// unit is searched through every unit's ranges, so that the oracle does not depend on
+// .debug_aranges, which Clang leaves out unless asked.
 #include "tests/dwarf/libdw_lookup.h"
 
 #include <dwarf.h>
 #include <elfutils/libdw.h>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 #include "dwarf/base_name.h"
 
@@ -31,33 +30,52 @@ Search FindUnit(Dwarf* dwarf, Dwarf_Addr pc, Dwarf_Die& cu) {
   }
 }
 
-// The innermost routine whose code holds `pc` (inlined copies are not routines of their own), and
-// the start of its stretch that holds `pc`. libdw's chain of scopes at an address continues, past
-// inlined code, with the scopes of the inlined routine's own definition; the chain of the
-// innermost scope's enclosing entries is the one that leads to the routine it was inlined into.
-bool FindRoutine(Dwarf_Die& cu, Dwarf_Addr pc, std::string& name, Dwarf_Addr& floor) {
-  Dwarf_Die* at_pc = nullptr;
-  const int found = dwarf_getscopes(&cu, pc, &at_pc);
-  if (found <= 0) return found == 0;
-  Dwarf_Die* scopes = nullptr;
-  const int count = dwarf_getscopes_die(&at_pc[0], &scopes);
-  std::free(at_pc);
-  if (count < 0) return false;
-  for (int i = 0; i < count; ++i) {
-    if (dwarf_tag(&scopes[i]) != DW_TAG_subprogram) continue;
-    Dwarf_Attribute attribute;
-    const char* text = dwarf_formstring(dwarf_attr_integrate(&scopes[i], DW_AT_name, &attribute));
-    if (text != nullptr) name = text;
-    Dwarf_Addr base = 0;
-    Dwarf_Addr low = 0;
-    Dwarf_Addr high = 0;
-    floor = pc;
-    for (ptrdiff_t offset = 0; (offset = dwarf_ranges(&scopes[i], offset, &base, &low, &high)) > 0;) {
-      if (low <= pc && pc < high) floor = low;
+bool HoldsScopes(int tag) {
+  return tag == DW_TAG_namespace || tag == DW_TAG_class_type || tag == DW_TAG_structure_type ||
+         tag == DW_TAG_union_type || tag == DW_TAG_subprogram || tag == DW_TAG_lexical_block;
+}
+
+// The innermost routine below `parent` whose code holds `pc`; code inlined into it does not count
+// as a routine of its own. Walked by hand over libdw's entries: libdw's own scope search
+// (dwarf_getscopes) finds no routine at most addresses of a Clang-built file.
+bool InnermostRoutine(Dwarf_Die& parent, Dwarf_Addr pc, Dwarf_Die& routine, bool& found) {
+  Dwarf_Die child;
+  const int first = dwarf_child(&parent, &child);
+  if (first != 0) return first > 0;
+  for (;;) {
+    const int tag = dwarf_tag(&child);
+    bool enter = HoldsScopes(tag);
+    if (tag == DW_TAG_subprogram || tag == DW_TAG_lexical_block) {
+      const int holds = dwarf_haspc(&child, pc);
+      if (holds < 0) return false;
+      enter = holds > 0;
+      if (enter && tag == DW_TAG_subprogram) {
+        routine = child;
+        found = true;
+      }
     }
-    break;
+    if (enter && !InnermostRoutine(child, pc, routine, found)) return false;
+    const int next = dwarf_siblingof(&child, &child);
+    if (next != 0) return next > 0;
   }
-  std::free(scopes);
+}
+
+// The routine's name and the start of its stretch that holds `pc`.
+bool FindRoutine(Dwarf_Die& cu, Dwarf_Addr pc, std::string& name, Dwarf_Addr& floor) {
+  Dwarf_Die routine;
+  bool found = false;
+  if (!InnermostRoutine(cu, pc, routine, found)) return false;
+  if (!found) return true;
+  Dwarf_Attribute attribute;
+  const char* text = dwarf_formstring(dwarf_attr_integrate(&routine, DW_AT_name, &attribute));
+  if (text != nullptr) name = text;
+  Dwarf_Addr base = 0;
+  Dwarf_Addr low = 0;
+  Dwarf_Addr high = 0;
+  floor = pc;
+  for (ptrdiff_t offset = 0; (offset = dwarf_ranges(&routine, offset, &base, &low, &high)) > 0;) {
+    if (low <= pc && pc < high) floor = low;
+  }
   return true;
 }
 
