@@ -55,13 +55,9 @@ bool ReadLineProgram(const DebugSections& sections, std::uint64_t offset, std::s
                      LineProgram& program) {
   program = LineProgram{};
   program.comp_dir = comp_dir;
-  Cursor cursor(sections.line, 0);
-  cursor.skip(offset);
-  InitialLength length;
-  if (!ReadInitialLength(cursor, length)) return false;
-  program.encoding.offset_size = length.offset_size;
-  const std::uint64_t end = cursor.offset() + length.length;
-  program.encoding.version = cursor.u16();
+  Cursor cursor;
+  std::uint64_t end = 0;
+  if (!ReadHeaderStart(sections.line, offset, cursor, program.encoding, end)) return false;
   if (program.encoding.version < 2 || program.encoding.version > 5) return false;
   if (program.encoding.version >= 5) {
     program.encoding.address_size = cursor.u8();

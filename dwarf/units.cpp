@@ -45,13 +45,8 @@ void Keep(Entry& entry, std::uint64_t attribute, const FormValue& value) {
 bool ReadUnitHeader(const DebugSections& sections, std::uint64_t offset, Unit& unit) {
   unit = Unit{};
   unit.offset = offset;
-  Cursor cursor(sections.info, 0);
-  cursor.skip(offset);
-  InitialLength length;
-  if (!ReadInitialLength(cursor, length)) return false;
-  unit.encoding.offset_size = length.offset_size;
-  unit.end = cursor.offset() + length.length;
-  unit.encoding.version = cursor.u16();
+  Cursor cursor;
+  if (!ReadHeaderStart(sections.info, offset, cursor, unit.encoding, unit.end)) return false;
   if (unit.encoding.version >= 5) {
     const std::uint8_t type = cursor.u8();
     unit.encoding.address_size = cursor.u8();
