@@ -17,16 +17,12 @@ namespace {
 struct Case {
   const char* name;
   const char* input;
-  std::string expected_out;
-  int status;
+  std::string before;  // the dialogue's text ahead of the report
+  int code;
+  const int* line;     // the statement the report names
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-std::string Report(int code, int line) {
-  return "Runtime error " + std::to_string(code) + " at $XXXXXXXX" + kCrLf + "  $XXXXXXXX  main,  line " +
-         std::to_string(line) + " of cerchio.cpp" + kCrLf + "  $XXXXXXXX" + kCrLf + kCrLf;
-}
 
 class ReportAllocations : public testing::TestWithParam<Case> {};
 
@@ -34,15 +30,15 @@ TEST_P(ReportAllocations, NoneAfterStartUp) {
   const Case& c = GetParam();
   const RunResult r = run_cerchio(In::Pipe, Out::Pipe, c.input);
   ASSERT_TRUE(r.exited) << describe(r);
-  EXPECT_EQ(r.status, c.status);
-  EXPECT_EQ(r.out, c.expected_out) << escaped(r.out);
+  EXPECT_EQ(r.status, c.code);
+  EXPECT_TRUE(SameBytes(r.out, ends_in_report(c.before, c.code, *c.line)));
   EXPECT_EQ(r.err, "the counter's own check: 1\nheap allocations after start-up: 0\n") << escaped(r.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ReportAllocations,
-    testing::Values(Case{"fault_at_the_area_line", "1e200\n", kPrompt + "L'area del cerchio risulta:  " + Report(205, 18), 205},
-                    Case{"failed_check_at_the_radius_line", "abc\n", kPrompt + Report(106, kLineReadRadius), 106}),
+    testing::Values(Case{"fault_at_the_area_line", "1e200\n", kPrompt + "L'area del cerchio risulta:  ", 205, &kLineWriteArea},
+                    Case{"failed_check_at_the_radius_line", "abc\n", kPrompt, 106, &kLineReadRadius}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
