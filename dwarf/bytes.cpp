@@ -73,6 +73,21 @@ Bytes Cursor::take(std::uint64_t count) {
   return piece;
 }
 
+bool ReadInitialLength(Cursor& cursor, InitialLength& out) {
+  constexpr std::uint64_t kSixtyFourBit = 0xFFFFFFFF;
+  constexpr std::uint64_t kFirstReserved = 0xFFFFFFF0;
+  out = InitialLength{};
+  out.length = cursor.u32();
+  if (out.length == kSixtyFourBit) {
+    out.offset_size = 8;
+    out.length = cursor.u64();
+  } else if (out.length >= kFirstReserved) {
+    cursor.fail();
+  }
+  if (!cursor.broken() && out.length > cursor.left()) cursor.fail();
+  return !cursor.broken();
+}
+
 std::string_view StringAt(Bytes section, std::uint64_t offset) {
   if (offset >= section.size) return {};
   Cursor cursor(section, static_cast<std::size_t>(offset));

@@ -59,6 +59,16 @@ class Cursor {
   bool broken_ = false;
 };
 
+// The length that opens a unit, a line program or a table, and the width of the offsets inside
+// what it measures: a 32-bit length, or 0xFFFFFFFF and a 64-bit one. The values 0xFFFFFFF0 to
+// 0xFFFFFFFE are reserved and mean nothing a reader can follow; they break the cursor, as does a
+// length that runs past the bytes left. On success the cursor stands on the first measured byte.
+struct InitialLength {
+  std::uint64_t length = 0;
+  std::uint8_t offset_size = 4;
+};
+bool ReadInitialLength(Cursor& cursor, InitialLength& out);
+
 // The text that starts at `offset` of a string section; empty when it does not lie inside or
 // is not terminated.
 std::string_view StringAt(Bytes section, std::uint64_t offset);

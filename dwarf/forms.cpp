@@ -4,6 +4,17 @@
 
 namespace dwarf {
 
+bool ReadHeaderStart(Bytes section, std::uint64_t offset, Cursor& cursor, Encoding& encoding, std::uint64_t& end) {
+  cursor = Cursor(section, 0);
+  cursor.skip(offset);
+  InitialLength length;
+  if (!ReadInitialLength(cursor, length)) return false;
+  encoding.offset_size = length.offset_size;
+  end = cursor.offset() + length.length;
+  encoding.version = cursor.u16();
+  return !cursor.broken();
+}
+
 bool ReadForm(Cursor& cursor, std::uint64_t form, const Encoding& encoding, std::int64_t implicit, FormValue& out) {
   out = FormValue{};
   out.form = form;

@@ -17,6 +17,11 @@ struct Encoding {
   std::uint8_t offset_size = 4;  // 8 in the 64-bit format
 };
 
+// Opens the header at `offset` of `section` that every unit and line program starts with: the
+// initial length, then the version. Sets the encoding's offset size and version, and `end` to
+// one past the header's last measured byte; leaves `cursor` behind the version.
+bool ReadHeaderStart(Bytes section, std::uint64_t offset, Cursor& cursor, Encoding& encoding, std::uint64_t& end);
+
 // The bases a unit's root entry gives for values that are indices into shared tables.
 struct UnitBases {
   std::uint64_t str_offsets = 0;

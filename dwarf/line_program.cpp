@@ -55,16 +55,9 @@ bool ReadLineProgram(const DebugSections& sections, std::uint64_t offset, std::s
                      LineProgram& program) {
   program = LineProgram{};
   program.comp_dir = comp_dir;
-  Cursor cursor(sections.line, 0);
-  cursor.skip(offset);
-  std::uint64_t length = cursor.u32();
-  if (length == 0xFFFFFFFF) {
-    program.encoding.offset_size = 8;
-    length = cursor.u64();
-  }
-  if (cursor.broken() || length > cursor.left()) return false;
-  const std::uint64_t end = cursor.offset() + length;
-  program.encoding.version = cursor.u16();
+  Cursor cursor;
+  std::uint64_t end = 0;
+  if (!ReadHeaderStart(sections.line, offset, cursor, program.encoding, end)) return false;
   if (program.encoding.version < 2 || program.encoding.version > 5) return false;
   if (program.encoding.version >= 5) {
     program.encoding.address_size = cursor.u8();

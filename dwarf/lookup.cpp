@@ -3,6 +3,7 @@
 #include "dwarf/line_program.h"
 #include "dwarf/ranges.h"
 #include "dwarf/routine.h"
+#include "dwarf/base_name.h"
 #include "dwarf/units.h"
 
 namespace dwarf {

@@ -45,18 +45,8 @@ void Keep(Entry& entry, std::uint64_t attribute, const FormValue& value) {
 bool ReadUnitHeader(const DebugSections& sections, std::uint64_t offset, Unit& unit) {
   unit = Unit{};
   unit.offset = offset;
-  Cursor cursor(sections.info, 0);
-  cursor.skip(offset);
-  std::uint64_t length = cursor.u32();
-  if (length == 0xFFFFFFFF) {
-    unit.encoding.offset_size = 8;
-    length = cursor.u64();
-  } else if (length >= 0xFFFFFFF0) {
-    return false;
-  }
-  if (cursor.broken() || length > cursor.left()) return false;
-  unit.end = cursor.offset() + length;
-  unit.encoding.version = cursor.u16();
+  Cursor cursor;
+  if (!ReadHeaderStart(sections.info, offset, cursor, unit.encoding, unit.end)) return false;
   if (unit.encoding.version >= 5) {
     const std::uint8_t type = cursor.u8();
     unit.encoding.address_size = cursor.u8();
@@ -184,12 +174,6 @@ bool UnitHolding(const DebugSections& sections, std::uint64_t offset, Unit& unit
     }
   }
   return false;
-}
-
-std::string_view BaseName(std::string_view path) {
-  const auto separator = path.find_last_of("/\\");
-  if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
-  return path;
 }
 
 }  // namespace dwarf

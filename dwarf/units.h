@@ -83,7 +83,4 @@ bool ReadRootEntry(const DebugSections& sections, Unit& unit, Entry& root);
 // The unit whose bytes hold the entry at `offset` of .debug_info, with its root entry read.
 bool UnitHolding(const DebugSections& sections, std::uint64_t offset, Unit& unit);
 
-// The file name part of a path, after its last separator ('/' or '\').
-std::string_view BaseName(std::string_view path);
-
 }  // namespace dwarf

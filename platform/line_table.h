@@ -44,6 +44,17 @@ struct LineInfo {
 // A routine may be split into a hot and a cold stretch of code; both rows come from the stretch
 // that holds the address, so a routine never takes a line from code that is not its own.
 
+// What a report needs when it names a source line, after a processor fault as after a failed
+// check, and where it gets it:
+// - which loaded file holds the address, and where that file is mapped: from the loader's own
+//   records (FindLoadedModule), which already exist;
+// - the file's bytes: the file is opened read-only and mapped for the one lookup (each system's
+//   MapFile), then unmapped and closed; a descriptor or handle and a mapping, no heap memory;
+// - the answer: the DWARF reader (dwarf/lookup.h) walks the mapped tables with cursors and a
+//   fixed index of abbreviations on the stack, and fills `info`, whose names are fixed buffers.
+// So the lookup allocates nothing, opens no library and keeps nothing between calls but the flag
+// below; the text it gives is copied into the report line before the file is closed.
+//
 // Reads the table of the loaded file that holds `address`. False when that file has no usable
 // table; after that every later call is false at once. A table that describes nothing at the
 // address still gives true, with `info` empty.

@@ -4,6 +4,7 @@
 
 #include "app/runtime/dialogue_code.h"
 #include "app/runtime/run_end.h"
+#include "dwarf/base_name.h"
 
 namespace app {
 
@@ -19,14 +20,6 @@ std::string_view RoutineName(std::string_view name) {
   return name;
 }
 
-// The source file is shown by its name alone. The table may record a path with either separator,
-// depending on the system the program was built on.
-std::string_view FileName(std::string_view path) {
-  const auto separator = path.find_last_of("/\\");
-  if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
-  return path;
-}
-
 }  // namespace
 
 ShownPosition ShowPosition(CodeAddress addr, const platform::LineInfo& info) {
@@ -40,12 +33,13 @@ ShownPosition ShowPosition(CodeAddress addr, const platform::LineInfo& info) {
   const auto* before = static_cast<const char*>(addr) - 1;
   const bool row_holds_before = info.row.start != nullptr && static_cast<const char*>(info.row.start) <= before;
   const platform::SourceRow& row = row_holds_before ? info.row : info.previous;
+  // The source file is shown by its name alone.
   if (!row.source.empty()) {
-    shown.source = FileName(row.source.view());
+    shown.source = dwarf::BaseName(row.source.view());
     shown.line = row.line;
   } else if (!shown.routine.empty()) {
     // No line of the routine lies behind the address: its file is known, its line is not.
-    shown.source = FileName(info.row.source.view());
+    shown.source = dwarf::BaseName(info.row.source.view());
   }
   return shown;
 }

@@ -67,4 +67,38 @@ TEST(Cursor, LittleEndianFixedWidths) {
   EXPECT_TRUE(cursor.at_end() && !cursor.broken());
 }
 
+// Every unit, line program and table opens with this length; the reserved values and a length
+// beyond the bytes must stop the reader before it measures anything.
+TEST(Cursor, InitialLengths) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool readable;
+    std::uint64_t length;
+    std::uint8_t offset_size;
+    std::size_t offset_after;
+  };
+  const Case cases[] = {
+      {"32-bit", {0x02, 0, 0, 0, 0xAA, 0xBB}, true, 2, 4, 4},
+      {"32-bit, empty", {0, 0, 0, 0}, true, 0, 4, 4},
+      {"64-bit", {0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0, 0, 0, 0, 0, 0, 0, 0xAA}, true, 1, 8, 12},
+      {"first reserved value", {0xF0, 0xFF, 0xFF, 0xFF, 0, 0}, false, 0, 0, 0},
+      {"last reserved value", {0xFE, 0xFF, 0xFF, 0xFF, 0, 0}, false, 0, 0, 0},
+      {"longer than the bytes left", {0x03, 0, 0, 0, 0xAA, 0xBB}, false, 0, 0, 0},
+      {"64-bit, longer than the bytes left", {0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0, 0, 0, 0, 0, 0, 0, 0xAA}, false, 0, 0, 0},
+      {"cut short", {0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0}, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Cursor cursor(Of(c.bytes));
+    dwarf::InitialLength length;
+    EXPECT_EQ(dwarf::ReadInitialLength(cursor, length), c.readable);
+    EXPECT_EQ(cursor.broken(), !c.readable);
+    if (!c.readable) continue;
+    EXPECT_EQ(length.length, c.length);
+    EXPECT_EQ(length.offset_size, c.offset_size);
+    EXPECT_EQ(cursor.offset(), c.offset_after);
+  }
+}
+
 }  // namespace

@@ -1,10 +1,11 @@
-// The reader against the Linux build's own lookup through libdw: both must answer alike for every
-// byte of the dialogue's code in this build's program, and of the probe unit's code.
+// The reader against libdw: both must answer alike for every byte of the dialogue's code in this
+// build's program, and of the probe unit's code.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "dwarf/lookup.h"
-#include "platform/line_table.h"
-#include "platform/line_table_file.h"
+#include "tests/dwarf/libdw_lookup.h"
 #include "tests/dwarf/probe_files.h"
 
 namespace {
@@ -26,11 +27,12 @@ bool SameSource(std::string_view ours, std::string_view theirs) {
 
 class LibdwAgreement : public testing::TestWithParam<Subject> {};
 
-void ExpectSameRow(const dwarf::TableRow& ours, const platform::SourceRow& theirs, const char* which) {
+void ExpectSameRow(const dwarf::TableRow& ours, const dwarf_test::LibdwRow& theirs, const char* which) {
   SCOPED_TRACE(which);
-  EXPECT_EQ(ours.found ? reinterpret_cast<const void*>(ours.start) : nullptr, theirs.start);
+  EXPECT_EQ(ours.found, theirs.found);
+  EXPECT_EQ(ours.start, theirs.start);
   EXPECT_EQ(ours.line, theirs.line);
-  EXPECT_TRUE(SameSource(ours.source(), theirs.source.view())) << ours.source() << " vs " << theirs.source.view();
+  EXPECT_TRUE(SameSource(ours.source(), theirs.source)) << ours.source() << " vs " << theirs.source;
 }
 
 TEST_P(LibdwAgreement, EveryByteOfTheUnitGetsTheSameAnswer) {
@@ -41,22 +43,27 @@ TEST_P(LibdwAgreement, EveryByteOfTheUnitGetsTheSameAnswer) {
   ASSERT_TRUE(dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
   const auto stretches = dwarf_test::UnitStretches(sections, subject.unit);
   ASSERT_FALSE(stretches.empty());
+  dwarf_test::LibdwFile libdw(subject.file);
+  ASSERT_TRUE(libdw.open()) << subject.file;
   std::size_t described = 0;
+  std::size_t asked = 0;
   for (const auto& stretch : stretches) {
     for (std::uint64_t a = stretch.low - 1; a <= stretch.high; ++a) {
       dwarf::TablePosition ours;
       ASSERT_TRUE(dwarf::ReadTablePosition(sections, a, ours));
-      platform::LineInfo theirs;
-      // The file on disk, taken as loaded at its link-time addresses.
-      ASSERT_TRUE(platform::ReadLineInfo(subject.file, sections.link_base, reinterpret_cast<const void*>(a), theirs));
+      dwarf_test::LibdwPosition theirs;
+      ASSERT_TRUE(libdw.Position(a, theirs));
       SCOPED_TRACE(testing::Message() << subject.file << " at 0x" << std::hex << a);
-      EXPECT_EQ(ours.routine, theirs.routine.view());
+      EXPECT_EQ(ours.routine, theirs.routine);
       ExpectSameRow(ours.row, theirs.row, "row");
       ExpectSameRow(ours.previous, theirs.previous, "previous");
+      ++asked;
       if (ours.row.line != 0) ++described;
     }
   }
   EXPECT_GT(described, 50u);
+  if (!HasFailure()) std::cout << "[ figures  ] " << subject.unit << ": " << asked << " addresses asked, " << described
+            << " of them with a line of the unit, the same answer from both\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, LibdwAgreement,

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "dwarf/base_name.h"
 #include "dwarf/ranges.h"
 #include "dwarf/units.h"
 

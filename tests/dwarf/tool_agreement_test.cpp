@@ -1,13 +1,16 @@
 // The reader against addr2line, which reads the same tables with its own code: for every byte
-// of the probe unit's code, the routine, line and file a report line shows from the reader's
-// answer must be what the tool's answers for that address and the one before it imply.
+// of the probe unit's code, and of the dialogue's code in this build's program, the routine, line
+// and file a report line shows from the reader's answer must be what the tool's answers for that
+// address and the one before it imply.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/runtime/line_info.h"
+#include "dwarf/base_name.h"
 #include "dwarf/lookup.h"
 #include "dwarf/sections.h"
 #include "tests/dwarf/probe_files.h"
@@ -18,25 +21,25 @@ namespace {
 using dwarf::DebugSections;
 using dwarf_test::ToolAnswer;
 
-constexpr std::string_view kUnit = "probe_unit.cpp";
-
 struct Probe {
   const char* what;
   const char* file;  // empty when its compiler is not installed
   const char* addr2line;
   const char* nm;
   const char* missing;  // what to say when it cannot be checked
+  std::string_view unit = "probe_unit.cpp";
+  // Routines the walk must meet, so that it covered the unit and not a corner of it.
+  std::vector<const char*> routines = {"main", "Area", "Sum", "MostlyFast", "Rare", "WithLambda", "WithHeaderCode"};
+  const char* other_unit_routine = "OtherUnitRoutine";  // of probe_other.cpp; null: none asked
 };
 
 void PrintTo(const Probe& probe, std::ostream* out) { *out << probe.what; }
 
-std::string BaseName(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
-
 // Whether the tool's answer is a row of the unit's own file. Where no row covers an address
 // inside the unit, the tool answers with the unit's name as it was compiled and line 0: that is
 // no row at all.
-bool Own(const dwarf_test::ToolFrame& frame) {
-  return BaseName(frame.file) == kUnit && !(frame.line == 0 && frame.file == kUnit);
+bool Own(const dwarf_test::ToolFrame& frame, std::string_view unit) {
+  return dwarf::BaseName(frame.file) == unit && !(frame.line == 0 && frame.file == unit);
 }
 
 // What the reader must say at `address`, derived from the tool's answers at it and just below.
@@ -48,17 +51,17 @@ struct Expected {
 
 // `in_routine`: false where the address lies in no routine the tables describe, such as the
 // padding behind one, which the tool still names after the symbol before it.
-Expected Expect(const ToolAnswer& here, const ToolAnswer* below, bool in_routine) {
+Expected Expect(const ToolAnswer& here, const ToolAnswer* below, bool in_routine, std::string_view unit) {
   Expected expected;
   const bool has_routine = in_routine && here.routine() != "??";
   if (has_routine) expected.routine = dwarf_test::PlainName(here.routine());
-  auto source = [](const dwarf_test::ToolFrame& frame) { return BaseName(frame.file); };
+  auto source = [](const dwarf_test::ToolFrame& frame) { return std::string(dwarf::BaseName(frame.file)); };
   // Where the routine (or this stretch of it) starts, no row of it lies below the address.
   const bool at_start = has_routine && (below == nullptr || below->routine() != here.routine());
-  if (!at_start && below != nullptr && Own(below->row())) {
+  if (!at_start && below != nullptr && Own(below->row(), unit)) {
     expected.line = below->row().line;
     expected.source = source(below->row());
-  } else if (has_routine && Own(here.row())) {
+  } else if (has_routine && Own(here.row(), unit)) {
     expected.source = source(here.row());
   }
   return expected;
@@ -85,7 +88,7 @@ app::ShownPosition Shown(const DebugSections& sections, std::uint64_t address, p
 class ToolAgreement : public testing::TestWithParam<Probe> {};
 
 std::string ProbeName(const testing::TestParamInfo<Probe>& info) {
-  static const char* const kNames[] = {"Elf", "Pe64", "Pe32", "ElfArm64"};
+  static const char* const kNames[] = {"Elf", "Pe64", "Pe32", "ElfArm64", "Dialogue"};
   return kNames[info.index];
 }
 
@@ -97,7 +100,7 @@ TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
   DebugSections sections;
   ASSERT_TRUE(dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
 
-  const auto stretches = dwarf_test::UnitStretches(sections, kUnit);
+  const auto stretches = dwarf_test::UnitStretches(sections, probe.unit);
   ASSERT_FALSE(stretches.empty());
   std::vector<std::uint64_t> addresses;
   for (const auto& stretch : stretches) {
@@ -123,7 +126,7 @@ TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
       const auto here = answers.find(a);
       const auto below = answers.find(a - 1);
       ASSERT_NE(here, answers.end());
-      const Expected expected = Expect(here->second, below == answers.end() ? nullptr : &below->second, in_routine(a));
+      const Expected expected = Expect(here->second, below == answers.end() ? nullptr : &below->second, in_routine(a), probe.unit);
       SCOPED_TRACE(testing::Message() << probe.what << " at 0x" << std::hex << a << " (" << here->second.routine()
                                       << ")");
       platform::LineInfo info;
@@ -135,19 +138,21 @@ TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
       if (position.line != 0) ++with_line;
     }
   }
-  // The walk must have covered the unit's routines, not a corner of it.
-  for (const char* name : {"main", "Area", "Sum", "MostlyFast", "Rare", "WithLambda", "WithHeaderCode"}) {
-    EXPECT_TRUE(routines_seen.count(name)) << name;
-  }
+  for (const char* name : probe.routines) EXPECT_TRUE(routines_seen.count(name)) << name;
   EXPECT_GT(with_line, 100u);
+  if (!HasFailure()) {
+    std::cout << "[ figures  ] " << probe.what << ": " << addresses.size() << " addresses asked of the tool, "
+              << with_line << " of them shown with a line, all as the tool implies\n";
+  }
+  if (probe.other_unit_routine == nullptr) return;
 
   // In a routine of another unit, the reader answers with that unit's routine and file, never
   // with the probe unit's lines.
-  const std::uint64_t other = dwarf_test::SymbolAddress(probe.nm, probe.file, "OtherUnitRoutine");
+  const std::uint64_t other = dwarf_test::SymbolAddress(probe.nm, probe.file, probe.other_unit_routine);
   ASSERT_NE(other, 0u);
   platform::LineInfo info;
   const app::ShownPosition position = Shown(sections, other + 4, info);
-  EXPECT_EQ(position.routine, "OtherUnitRoutine");
+  EXPECT_EQ(position.routine, probe.other_unit_routine);
   EXPECT_EQ(position.source, "probe_other.cpp");
 }
 
@@ -159,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Probe{"PE32, mingw-w64 i686", DWARF_PROBE_PE32, MINGW32_ADDR2LINE, MINGW32_NM,
                           "i686-w64-mingw32-g++ is not installed"},
                     Probe{"ELF, aarch64-linux-gnu", DWARF_PROBE_ARM64, AARCH64_ADDR2LINE, AARCH64_NM,
-                          "aarch64-linux-gnu-g++ is not installed"}),
+                          "aarch64-linux-gnu-g++ is not installed"},
+                    Probe{"the dialogue in this build's program", CERCHIO_EXE, ADDR2LINE, NM, "", "cerchio.cpp",
+                          {"main"}, nullptr}),
     ProbeName);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The program starts with the C library alone: no C++ runtime library (the program code is built
-# without exceptions and must call nothing that throws), and libdw only when a report opens it.
+# without exceptions and must call nothing that throws), and it opens no library later either: a
+# report reads the program's own file with the program's own DWARF reader.
 # usage: libc_alone.sh READELF PROGRAM
 set -eu
 needed=$("$1" -d "$2" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ')
@@ -10,3 +11,10 @@ if [ "$needed" != "libc.so.6 " ]; then
   exit 1
 fi
 echo "$2 needs libc.so.6 alone"
+opens=$("$1" --dyn-syms -W "$2" | grep -E ' UND +dl(open|mopen|sym|vsym)(@|$)' || true)
+if [ -n "$opens" ]; then
+  echo "FAIL: $2 loads libraries at run time:"
+  echo "$opens"
+  exit 1
+fi
+echo "$2 references no dlopen"

@@ -20,9 +20,17 @@ std::string RunProbe(const char* path) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
+#ifdef CERCHIO_EMULATOR
+  // A probe built for another processor runs under the emulator.
+  const char* program = CERCHIO_EMULATOR;
+  char* argv[] = {const_cast<char*>(program), const_cast<char*>("-L"), const_cast<char*>(CERCHIO_EMULATOR_ROOT),
+                  const_cast<char*>(path), nullptr};
+#else
+  const char* program = path;
   char* argv[] = {const_cast<char*>(path), nullptr};
+#endif
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   std::string out;

@@ -8,7 +8,6 @@ log=$(mktemp) out=$(mktemp)
 trap 'rm -f "$log" "$out"' EXIT
 printf "$input" | "$valgrind" --tool=memcheck --error-exitcode=99 --leak-check=full \
   --show-leak-kinds=all --errors-for-leak-kinds=all --track-origins=yes --log-file="$log" \
-  --suppressions="$(dirname "$0")/loader_tls.supp" \
   "$program" >"$out" 2>&1
 status=$?
 cat "$log"
@@ -16,8 +15,7 @@ fail=0
 if [ "$status" -ne "$expected" ]; then echo "memcheck: status $status, expected $expected"; fail=1; fi
 if grep -q "Warning" "$log"; then echo "memcheck: valgrind warned"; fail=1; fi
 if ! grep -q "ERROR SUMMARY: 0 errors" "$log"; then echo "memcheck: errors found"; fail=1; fi
-# Only the loader's own slot for an opened library's thread-local data may stay (loader_tls.supp).
+# The program opens no library and keeps no heap memory: nothing may be held at exit.
 in_use=$(sed -n 's/.*in use at exit: \([0-9,]*\) bytes.*/\1/p' "$log")
-suppressed=$(sed -n 's/.*suppressed: \([0-9,]*\) bytes.*/\1/p' "$log")
-if [ "$in_use" != 0 ] && [ "$in_use" != "$suppressed" ]; then echo "memcheck: memory still held at exit"; fail=1; fi
+if [ "$in_use" != 0 ]; then echo "memcheck: memory still held at exit"; fail=1; fi
 exit $fail
