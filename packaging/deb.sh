@@ -3,8 +3,8 @@
 #   packaging/deb.sh BUILD_DIR OUT_DIR
 # The program goes in as built: the run-time error report reads the dialogue's source lines from
 # its debug information, so nothing is stripped. The dependencies are worked out from the program
-# for the build's architecture: dpkg-shlibdeps for the libraries its dynamic section lists, and
-# the program's .note.dlopen (the ELF dlopen metadata) for those it opens by name at run time.
+# for the build's architecture by dpkg-shlibdeps, from the libraries its dynamic section lists (the
+# program opens no library at run time).
 # Every file is dated SOURCE_DATE_EPOCH and owned by root, so one commit gives one package.
 set -eu
 build=$(cd "$1" && pwd)
@@ -40,45 +40,12 @@ depends=$(cd "$work" && DEB_HOST_ARCH=$arch DEB_HOST_MULTIARCH=$multiarch \
   { cat "$work/shlibdeps.log" >&2; exit 1; }
 [ -n "$depends" ] || { cat "$work/shlibdeps.log" >&2; echo "deb.sh: no dependencies found" >&2; exit 1; }
 
-# A library the program opens by name: its package through the file's owner and that package's
-# shlibs entry, as dpkg-shlibdeps would find it had the library been linked.
-opened_package() {  # soname
-  file=$libdir/$1
-  [ -e "$file" ] || file=/lib/$multiarch/$1
-  owner=$(dpkg-query -S "$(readlink -f "$file")" 2>/dev/null | sed -n '1s/: .*//p') ||
-    true
-  [ -n "$owner" ] || { echo "deb.sh: $1, which the program opens, is not installed for $arch" >&2; return 1; }
-  name=$(echo "$1" | sed 's/\.so\..*//') number=$(echo "$1" | sed 's/.*\.so\.//')
-  shlibs=$(dpkg-query --control-path "$owner" shlibs)
-  entry=$(awk -v n="$name" -v v="$number" '$1 == n && $2 == v { $1 = ""; $2 = ""; sub(/^  /, ""); print; exit }' "$shlibs")
-  [ -n "$entry" ] || { echo "deb.sh: $owner has no shlibs entry for $1" >&2; return 1; }
-  echo "$entry" | sed "s/:$arch//g"
-}
-# The note's text is a JSON array of objects, each with "soname" (a list) and "priority":
-# required, recommended or suggested become Depends, Recommends and Suggests.
-recommends="" suggests=""
-notes=$(readelf -p .note.dlopen "$program" 2>/dev/null | sed -n 's/^ *\[ *[0-9a-f]*\] *\(\[{.*\)$/\1/p')
-for object in $(echo "$notes" | sed 's/ //g; s/},{/}\n{/g'); do
-  priority=$(echo "$object" | sed -n 's/.*"priority":"\([a-z]*\)".*/\1/p')
-  for soname in $(echo "$object" | sed -n 's/.*"soname":\[\([^]]*\)\].*/\1/p' | tr -d '"' | tr ',' ' '); do
-    dependency=$(opened_package "$soname")
-    case ${priority:-recommended} in
-    required) depends="$depends, $dependency" ;;
-    recommended) recommends="${recommends:+$recommends, }$dependency" ;;
-    suggested) suggests="${suggests:+$suggests, }$dependency" ;;
-    *) echo "deb.sh: unknown priority $priority in the program's .note.dlopen" >&2; exit 1 ;;
-    esac
-  done
-done
-
 mkdir -p "$root/DEBIAN"
 size=$(find "$root" -type f -printf '%s\n' | awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
 {
   sed '/^Description:/,$d' "$control"
   echo "Installed-Size: $size"
   echo "Depends: $depends"
-  [ -z "$recommends" ] || echo "Recommends: $recommends"
-  [ -z "$suggests" ] || echo "Suggests: $suggests"
   sed -n '/^Description:/,$p' "$control"
 } >"$root/DEBIAN/control"
 

@@ -29,9 +29,10 @@ for name in Maintainer Section Description Installed-Size; do
 done
 depends=$(field Depends)
 echo "Depends: $depends"
-echo "$depends" | grep -Eq '^libc6 \(>= [0-9.]+\)' || { echo "FAIL: Depends does not begin with libc6 (>= ...)"; exit 1; }
+# The program needs the C library alone and opens nothing at run time.
+echo "$depends" | grep -Eqx 'libc6 \(>= [0-9.]+\)' || { echo "FAIL: Depends is not the C library alone"; exit 1; }
 case $depends in *:*) echo "FAIL: an architecture-qualified dependency"; exit 1 ;; esac
-echo "Recommends: $(field Recommends)"
+[ -z "$(field Recommends)$(field Suggests)" ] || { echo "FAIL: the package recommends or suggests more"; exit 1; }
 
 dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' >"$tmp/contents"
 for entry in '-rwxr-xr-x root/root ./usr/bin/cerchio' \
