@@ -35,14 +35,7 @@ using console::WritelnEnd;
 using console::WriteReal;
 using console::WriteString;
 
-// The x87 unit's built-in pi: 0xC90FDAA22168C235 * 2^-62, rounded to nearest from the true value.
-// Both constants are exact in any format of 64 bits or more, and so in the extended format.
-#if CERCHIO_HAS_X87
-inline constexpr Extended kPi = 0xC.90FDAA22168C235p-2L;
-inline constexpr Extended kTwo = 2.0L;
-#else
-inline constexpr Extended kPi = extended::kSoftPi;
-inline constexpr Extended kTwo = extended::SoftExtended::from_bits(0x4000, extended::SoftExtended::kIntegerBit);
-#endif
+using extended::kPi;
+inline constexpr Extended kTwo = extended::real_whole<Extended>(2);
 
 }  // namespace app

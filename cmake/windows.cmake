@@ -2,6 +2,7 @@
 if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|i686")
   message(FATAL_ERROR "the Windows program computes in the x87 80-bit format: x86-64 or i686 only")
 endif()
+set(CERCHIO_X87 ON)
 
 add_compile_options(-Wall -Wextra -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer)
 # The report walks frame links: each frame pointer must point at the saved link with the return
@@ -11,9 +12,6 @@ add_compile_options(-Wall -Wextra -fno-omit-frame-pointer -mno-omit-leaf-frame-p
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   add_compile_options(-fno-asynchronous-unwind-tables -fno-unwind-tables)
 endif()
-function(cerchio_program_code target)
-  target_compile_options(${target} PRIVATE -fno-exceptions)
-endfunction()
 
 add_subdirectory(dwarf)
 add_subdirectory(platform/windows)

@@ -29,16 +29,18 @@ inline ShortString str_real(std::int32_t len, std::int32_t f, extended::Extended
   return str_real_in<extended::Extended>(len, f, value, type);
 }
 
-// Converts a whole number token. `code` is 0 when every character was used, else the 1-based
-// position of the first one that was not (the value is then +0). A result beyond the extended
-// range overflows inside the conversion, which traps in the program's floating-point mode. An
-// exponent of any length counts as its value: its digits saturate instead of wrapping around, so
-// a huge exponent of either sign overflows while its power of ten is built.
+// Converts the text of a real number: blanks and tabs, an optional sign, digits with an optional
+// point and fraction, and an optional exponent. `code` is 0 when every character was used, else
+// the 1-based position of the first one that was not (the value is then +0). A result beyond the
+// extended range overflows inside the conversion, which traps in the program's floating-point
+// mode. An exponent of any length counts as its value: its digits saturate instead of wrapping
+// around, so a huge exponent of either sign overflows while its power of ten is built.
 template <class Real>
 Real val_real_in(const ShortString& text, std::int32_t& code);
 inline extended::Extended val_real(const ShortString& text, std::int32_t& code) { return val_real_in<extended::Extended>(text, code); }
 
-// Both are compiled for long double and for SoftExtended, so that the software arithmetic can be
-// checked and timed against the x87 on the same machine.
+// The program's own objects hold both for Extended alone. On an x86 machine the tests and
+// benchmarks that check and time the software arithmetic against the x87 link them for
+// SoftExtended too, compiled into a library of their own (cerchio_conversions_soft).
 
 }  // namespace conversions

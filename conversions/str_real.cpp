@@ -305,11 +305,10 @@ ShortString str_real_in(std::int32_t len, std::int32_t f, Real value, treal_type
   return text;
 }
 
-#if CERCHIO_HAS_X87
-template ShortString str_real_in<long double>(std::int32_t, std::int32_t, long double, treal_type);
-#endif
-#if CERCHIO_HAS_SOFT_EXTENDED
+#if defined(CERCHIO_CONVERSIONS_FOR_SOFT_EXTENDED)
 template ShortString str_real_in<SoftExtended>(std::int32_t, std::int32_t, SoftExtended, treal_type);
+#else
+template ShortString str_real_in<Extended>(std::int32_t, std::int32_t, Extended, treal_type);
 #endif
 
 }  // namespace conversions

@@ -127,11 +127,10 @@ Real val_real_in(const ShortString& text, std::int32_t& code) {
   return convert<Real>(text, code);
 }
 
-#if CERCHIO_HAS_X87
-template long double val_real_in<long double>(const ShortString&, std::int32_t&);
-#endif
-#if CERCHIO_HAS_SOFT_EXTENDED
+#if defined(CERCHIO_CONVERSIONS_FOR_SOFT_EXTENDED)
 template SoftExtended val_real_in<SoftExtended>(const ShortString&, std::int32_t&);
+#else
+template Extended val_real_in<Extended>(const ShortString&, std::int32_t&);
 #endif
 
 }  // namespace conversions

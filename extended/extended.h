@@ -4,6 +4,7 @@
 // either can be exercised (and timed) on an x86 machine.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -28,12 +29,17 @@ static_assert(std::numeric_limits<long double>::digits == 64, "long double must 
 #define CERCHIO_HAS_X87 0
 #endif
 
+// Extended is the software type only where there is no x87, and only there does the program
+// itself hold that type, its trap handler and the conversions over it. On an x86 machine the
+// software type is built by the tests and benchmarks that compare it with the x87, alone.
+#define CERCHIO_EXTENDED_IS_SOFT (!CERCHIO_HAS_X87)
+
 namespace extended {
 
-#if CERCHIO_HAS_X87
-using Extended = long double;
-#else
+#if CERCHIO_EXTENDED_IS_SOFT
 using Extended = SoftExtended;
+#else
+using Extended = long double;
 #endif
 
 // An extended value by its fields: sign and biased exponent, and the significand with its
@@ -104,19 +110,31 @@ inline ExtendedBits real_bits(long double x) {
   std::memcpy(&bits.sign_exponent, bytes + 8, 2);
   return bits;
 }
+// The x87 stores a value as its significand, then sign and exponent, little-endian, then padding
+// to the type's size (two bytes on i686, six on x86-64).
 template <>
-inline long double real_from_bits<long double>(ExtendedBits bits) {
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &bits.significand, 8);
-  std::memcpy(bytes + 8, &bits.sign_exponent, 2);
-  long double x;
-  std::memcpy(&x, bytes, sizeof x);
-  return x;
+constexpr long double real_from_bits<long double>(ExtendedBits bits) {
+  struct {
+    unsigned char bytes[sizeof(long double)];
+  } stored{};
+  for (int i = 0; i < 8; ++i) stored.bytes[i] = static_cast<unsigned char>(bits.significand >> (8 * i));
+  stored.bytes[8] = static_cast<unsigned char>(bits.sign_exponent);
+  stored.bytes[9] = static_cast<unsigned char>(bits.sign_exponent >> 8);
+  return std::bit_cast<long double>(stored);
 }
 template <>
-inline long double real_whole<long double>(std::int32_t n) {
+constexpr long double real_whole<long double>(std::int32_t n) {
   return static_cast<long double>(n);
 }
+#endif
+
+// π rounded to nearest at 64 bits, as the x87's fldpi loads it.
+template <class Real>
+inline constexpr Real kPiIn = real_from_bits<Real>({0x4000, 0xC90FDAA22168C235});
+inline constexpr Extended kPi = kPiIn<Extended>;
+#if CERCHIO_HAS_X87
+// The same value as the compiler reads it from its hexadecimal form: the stored layout above is right.
+static_assert(kPiIn<long double> == 0xC.90FDAA22168C235p-2L);
 #endif
 
 // The dialogue's loads from and stores to its double variables. On the x87 a store beyond the

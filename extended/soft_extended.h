@@ -7,18 +7,9 @@
 
 #include <cstdint>
 
-namespace extended {
+#include "extended/fpu_fields.h"
 
-// The exception flags, at their places in the x87 status word. Operations OR them into a sticky
-// word, as the x87 does.
-enum SoftFlag : std::uint8_t {
-  kSoftInvalid = 0x01,
-  kSoftDenormal = 0x02,
-  kSoftZeroDivide = 0x04,
-  kSoftOverflow = 0x08,
-  kSoftUnderflow = 0x10,
-  kSoftInexact = 0x20,
-};
+namespace extended {
 
 class SoftExtended {
  public:
@@ -98,9 +89,6 @@ double soft_to_double(SoftExtended x, std::uint8_t& flags);
 // fist m32: rounds to nearest; a NaN, an infinity or a value beyond 32 bits gives INT32_MIN with
 // the invalid flag.
 inline std::int32_t soft_to_int32(SoftExtended x, std::uint8_t& flags);
-
-// π rounded to nearest at 64 bits, as fldpi loads it.
-inline constexpr SoftExtended kSoftPi = SoftExtended::from_bits(0x4000, 0xC90FDAA22168C235);
 
 }  // namespace extended
 

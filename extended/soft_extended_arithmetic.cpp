@@ -11,7 +11,7 @@ using soft_detail::Unpacked;
 namespace {
 
 std::uint8_t denormal_flag(const Unpacked& a, const Unpacked& b) {
-  return a.denormal || b.denormal ? kSoftDenormal : 0;
+  return a.denormal || b.denormal ? kFpuDenormal : 0;
 }
 
 // a + b for finite or zero operands, with b's sign already as it enters the sum.
@@ -57,7 +57,7 @@ SoftExtended soft_detail::add_general(SoftExtended a, SoftExtended b, bool negat
   ub.negative ^= negate_b;
   if (ua.kind == Kind::infinity || ub.kind == Kind::infinity) {
     if (ua.kind == Kind::infinity && ub.kind == Kind::infinity && ua.negative != ub.negative) {
-      flags |= kSoftInvalid;
+      flags |= kFpuInvalid;
       return SoftExtended::indefinite();
     }
     flags |= denormal_flag(ua, ub);
@@ -76,7 +76,7 @@ SoftExtended soft_detail::multiply_general(SoftExtended a, SoftExtended b, std::
   const bool negative = ua.negative != ub.negative;
   if (ua.kind == Kind::infinity || ub.kind == Kind::infinity) {
     if (ua.kind == Kind::zero || ub.kind == Kind::zero) {
-      flags |= kSoftInvalid;
+      flags |= kFpuInvalid;
       return SoftExtended::indefinite();
     }
     flags |= denormal_flag(ua, ub);
@@ -98,12 +98,12 @@ SoftExtended soft_detail::divide_general(SoftExtended a, SoftExtended b, std::ui
   const bool negative = ua.negative != ub.negative;
   if ((ua.kind == Kind::infinity && ub.kind == Kind::infinity) ||
       (ua.kind == Kind::zero && ub.kind == Kind::zero)) {
-    flags |= kSoftInvalid;
+    flags |= kFpuInvalid;
     return SoftExtended::indefinite();
   }
   if (ub.kind == Kind::zero) {
     // A finite dividend over zero: the zero divide outranks a denormal dividend.
-    if (ua.kind == Kind::finite) flags |= kSoftZeroDivide;
+    if (ua.kind == Kind::finite) flags |= kFpuZeroDivide;
     return SoftExtended::infinity(negative);
   }
   flags |= denormal_flag(ua, ub);

@@ -30,10 +30,10 @@ SoftOrdering soft_detail::compare_general(SoftExtended a, SoftExtended b, bool q
     const auto refused = [quiet](Kind k) {
       return k == Kind::unsupported || k == Kind::signaling_nan || (!quiet && k == Kind::quiet_nan);
     };
-    if (signals && (refused(ua.kind) || refused(ub.kind))) flags |= kSoftInvalid;
+    if (signals && (refused(ua.kind) || refused(ub.kind))) flags |= kFpuInvalid;
     return SoftOrdering::unordered;
   }
-  if (ua.denormal || ub.denormal) flags |= kSoftDenormal;
+  if (ua.denormal || ub.denormal) flags |= kFpuDenormal;
   const bool a_zero = ua.kind == Kind::zero;
   const bool b_zero = ub.kind == Kind::zero;
   if (a_zero && b_zero) return SoftOrdering::equal;

@@ -34,13 +34,13 @@ SoftExtended soft_from_double(double d, std::uint8_t& flags) {
   const std::uint64_t fraction = bits & kDoubleFractionMask;
   if (e == 0x7FF) {
     if (fraction == 0) return SoftExtended::infinity(sign != 0);
-    if ((fraction & kDoubleQuietBit) == 0) flags |= kSoftInvalid;
+    if ((fraction & kDoubleQuietBit) == 0) flags |= kFpuInvalid;
     return SoftExtended::from_bits(sign | SoftExtended::kExponentAllOnes,
                                    SoftExtended::kIntegerBit | SoftExtended::kQuietBit | (fraction << 11));
   }
   if (e == 0) {
     if (fraction == 0) return SoftExtended::from_bits(sign, 0);
-    flags |= kSoftDenormal;
+    flags |= kFpuDenormal;
     const int shift = leading_zeros64(fraction);
     // fraction * 2^(1 - 1023 - 52), normalised so its top bit is the integer bit.
     const std::int32_t exponent = 1 - kDoubleBias - 52 + 63 - shift;
@@ -56,11 +56,11 @@ double soft_to_double(SoftExtended x, std::uint8_t& flags) {
   const std::uint64_t sign = u.negative ? kDoubleSign : 0;
   switch (u.kind) {
     case Kind::unsupported:
-      flags |= kSoftInvalid;
+      flags |= kFpuInvalid;
       return from_bits(kDoubleIndefinite);
     case Kind::signaling_nan:
     case Kind::quiet_nan:
-      if (u.kind == Kind::signaling_nan) flags |= kSoftInvalid;
+      if (u.kind == Kind::signaling_nan) flags |= kFpuInvalid;
       // The top fraction bits carry over; the rest are cut, not rounded.
       return from_bits(sign | kDoubleExponentMask | kDoubleQuietBit | ((x.significand() << 1) >> 12));
     case Kind::infinity:
@@ -80,16 +80,16 @@ double soft_to_double(SoftExtended x, std::uint8_t& flags) {
       ++biased;
     }
     if (biased >= 0x7FF) {
-      flags |= kSoftOverflow | kSoftInexact;
+      flags |= kFpuOverflow | kFpuInexact;
       return from_bits(sign | kDoubleExponentMask);
     }
-    if (inexact) flags |= kSoftInexact;
+    if (inexact) flags |= kFpuInexact;
     return from_bits(sign | (static_cast<std::uint64_t>(biased) << 52) | (kept & kDoubleFractionMask));
   }
   if (inexact) {
     bool unused;
     const bool carries = biased == 0 && (shift_right_round_even(u.significand, 11, unused) >> 53) != 0;
-    flags |= carries ? kSoftInexact : kSoftInexact | kSoftUnderflow;
+    flags |= carries ? kFpuInexact : kFpuInexact | kFpuUnderflow;
   }
   // A denormal that rounds up into bit 52 lands on the smallest normal's exponent field by itself.
   return from_bits(sign | kept);

@@ -33,7 +33,7 @@ namespace soft_fast {
 [[gnu::always_inline]] constexpr bool pack_normal(bool negative, std::int32_t biased, std::uint64_t kept, bool inexact,
                                                   SoftExtended& out, std::uint8_t& flags) {
   if (kept == 0 || static_cast<std::uint32_t>(biased - 1) >= 0x7FFE) return false;
-  flags |= static_cast<std::uint8_t>(inexact ? kSoftInexact : 0);
+  flags |= static_cast<std::uint8_t>(inexact ? kFpuInexact : 0);
   out = SoftExtended::from_bits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), kept);
   return true;
 }
@@ -186,11 +186,11 @@ namespace soft_fast {
   const int e = x.biased_exponent() - SoftExtended::kExponentBias;
   if (e >= 63) return x;
   if (e < 0) {
-    flags |= kSoftInexact;
+    flags |= kFpuInexact;
     return SoftExtended::zero(x.sign_bit());
   }
   const std::uint64_t fraction_bits = (std::uint64_t{1} << (63 - e)) - 1;
-  if ((x.significand() & fraction_bits) != 0) flags |= kSoftInexact;
+  if ((x.significand() & fraction_bits) != 0) flags |= kFpuInexact;
   return SoftExtended::from_bits(x.sign_exponent(), x.significand() & ~fraction_bits);
 }
 
@@ -253,7 +253,7 @@ constexpr SoftExtended soft_from_int64(std::int64_t i) {
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
   if (rest > half || (rest == half && (magnitude & 1) != 0)) ++magnitude;
   if (magnitude > 0x7FFFFFFF) return soft_detail::to_int32_general(x, flags);
-  if (rest != 0) flags |= kSoftInexact;
+  if (rest != 0) flags |= kFpuInexact;
   return x.sign_bit() ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
 }
 

@@ -54,10 +54,10 @@ bool is_nan(Kind k) { return k == Kind::quiet_nan || k == Kind::signaling_nan; }
 
 SoftExtended propagate_nan(SoftExtended a, Kind ka, SoftExtended b, Kind kb, std::uint8_t& flags) {
   if (ka == Kind::unsupported || kb == Kind::unsupported) {
-    flags |= kSoftInvalid;
+    flags |= kFpuInvalid;
     return SoftExtended::indefinite();
   }
-  if (ka == Kind::signaling_nan || kb == Kind::signaling_nan) flags |= kSoftInvalid;
+  if (ka == Kind::signaling_nan || kb == Kind::signaling_nan) flags |= kFpuInvalid;
   if (!is_nan(kb)) return quieted(a);
   if (!is_nan(ka)) return quieted(b);
   if (ka != kb) return quieted(ka == Kind::quiet_nan ? a : b);
@@ -67,10 +67,10 @@ SoftExtended propagate_nan(SoftExtended a, Kind ka, SoftExtended b, Kind kb, std
 
 SoftExtended propagate_nan(SoftExtended x, Kind kx, std::uint8_t& flags) {
   if (kx == Kind::unsupported) {
-    flags |= kSoftInvalid;
+    flags |= kFpuInvalid;
     return SoftExtended::indefinite();
   }
-  if (kx == Kind::signaling_nan) flags |= kSoftInvalid;
+  if (kx == Kind::signaling_nan) flags |= kFpuInvalid;
   return quieted(x);
 }
 
@@ -87,10 +87,10 @@ SoftExtended round_pack(bool negative, std::int32_t exponent, uint128 m, std::ui
       ++biased;
     }
     if (biased >= SoftExtended::kExponentAllOnes) {
-      flags |= kSoftOverflow | kSoftInexact;
+      flags |= kFpuOverflow | kFpuInexact;
       return SoftExtended::infinity(negative);
     }
-    if (inexact) flags |= kSoftInexact;
+    if (inexact) flags |= kFpuInexact;
     return SoftExtended::from_bits(static_cast<std::uint16_t>(sign | biased), static_cast<std::uint64_t>(kept));
   }
   if (inexact) {
@@ -98,7 +98,7 @@ SoftExtended round_pack(bool negative, std::int32_t exponent, uint128 m, std::ui
     // value just under it, whose 64-bit rounding carries into the next power of two, escapes.
     bool unused;
     const bool carries = biased == 0 && (shift_right_round_even(m, 64, unused) >> 64) != 0;
-    flags |= carries ? kSoftInexact : kSoftInexact | kSoftUnderflow;
+    flags |= carries ? kFpuInexact : kFpuInexact | kFpuUnderflow;
   }
   // A denormal that rounds up into the integer bit is the smallest normal, exponent field 1.
   const auto s = static_cast<std::uint64_t>(kept);

@@ -12,8 +12,8 @@
 namespace extended {
 
 struct SoftFpuState {
-  std::uint8_t status = 0;    // SoftFlag bits raised since the last clear
-  std::uint8_t unmasked = 0;  // SoftFlag bits that trap; none after start, as the x87 after fninit
+  std::uint8_t status = 0;    // FpuException bits raised since the last clear
+  std::uint8_t unmasked = 0;  // FpuException bits that trap; none after start, as the x87 after fninit
 };
 
 extern SoftFpuState soft_fpu;

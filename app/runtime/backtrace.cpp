@@ -1,10 +1,9 @@
 #include "app/runtime/backtrace.h"
 
-#include <csetjmp>
 #include <cstdint>
 
-#include "app/runtime/frame_walk_guard.h"
 #include "console/text_io.h"
+#include "platform/exceptions.h"
 #include "platform/handles.h"
 #include "platform/module.h"
 
@@ -43,34 +42,31 @@ void WriteLine(console::TextRec& t, const conversions::ShortString& text) {
 }
 
 // The walk proper. It trusts nothing it reads: a link that does not lead to a higher address ends
-// it, and a fault while reading a frame is turned back into the guard by the stop.
+// it, and so does a frame that cannot be read.
 void WalkFrames(console::TextRec& t, const Frame* frame, bool is_dev) {
   auto previous = reinterpret_cast<std::uintptr_t>(frame) - 1;
   unsigned count = 0;
-  while (reinterpret_cast<std::uintptr_t>(frame) > previous) {
-    CodeAddress ret = get_caller_addr(frame);
-    const Frame* caller = get_caller_frame(frame);
-    if (ret == nullptr) return;
-    WriteLine(t, BackTraceStrFunc(ret));
-    if (caller == nullptr) return;
+  Frame links{};
+  while (reinterpret_cast<std::uintptr_t>(frame) > previous && ReadFrame(frame, links)) {
+    if (links.return_address == nullptr) return;
+    WriteLine(t, BackTraceStrFunc(links.return_address));
+    if (links.caller == nullptr) return;
     ++count;
     if (count > max_frame_dump && is_dev) return;
     if (count > kFrameWalkLimit) return;
     previous = reinterpret_cast<std::uintptr_t>(frame);
-    frame = caller;
+    frame = links.caller;
   }
 }
 
 }  // namespace
 
+bool ReadFrame(const Frame* frame, Frame& links) {
+  return platform::ReadProcessMemory(reinterpret_cast<std::uintptr_t>(frame), &links, sizeof links);
+}
+
 void dump_stack(console::TextRec& t, const Frame* frame) {
-  const bool is_dev = platform::GetFileType(t.Handle) == platform::FILE_TYPE_CHAR;
-  std::jmp_buf guard;
-  if (CERCHIO_SETJMP(guard) == 0) {
-    FrameWalkGuard::Enter(&guard);
-    WalkFrames(t, frame, is_dev);
-  }
-  FrameWalkGuard::Leave();
+  WalkFrames(t, frame, platform::GetFileType(t.Handle) == platform::FILE_TYPE_CHAR);
 }
 
 }  // namespace app

@@ -38,7 +38,13 @@ struct Frame {
 CodeAddress get_caller_addr(const Frame* frame);
 const Frame* get_caller_frame(const Frame* frame);
 
-// Writes one line for each calling frame from `frame` up, within the walk's limits.
+// Reads the links of a frame the program does not vouch for (one met on the walk of a chain a
+// fault may have broken) without ever faulting: false when they cannot be read.
+// Async-signal-safe.
+bool ReadFrame(const Frame* frame, Frame& links);
+
+// Writes one line for each calling frame from `frame` up, within the walk's limits. A frame whose
+// links cannot be read ends the walk.
 void dump_stack(console::TextRec& t, const Frame* frame);
 
 }  // namespace app

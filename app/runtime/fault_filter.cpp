@@ -82,15 +82,15 @@ bool ResumeInStop(CONTEXT& ctx, std::uint32_t code) {
 // error its checks raise: the routine of the fault's own frame is the one at the fault address,
 // that of each caller frame the one its return address points into. A chain that never reaches
 // the dialogue (a program without it) keeps the fault's frame. The search goes as deep as the
-// report's walk could show. Frames are read through the platform, because a fault may well have
-// left the chain broken.
+// report's walk could show, and reads frames as the walk does, because a fault may well have left
+// the chain broken.
 const Frame* FrameForStop(const Frame* fault_frame, CodeAddress fault_address) {
   const Frame* frame = fault_frame;
   CodeAddress code = fault_address;
   for (unsigned steps = 0; frame != nullptr && steps <= kFrameWalkLimit; ++steps) {
     if (IsDialogueCode(code)) return frame;
     Frame links{};
-    if (!ReadProcessMemory(reinterpret_cast<std::uintptr_t>(frame), &links, sizeof links)) break;
+    if (!ReadFrame(frame, links)) break;
     if (reinterpret_cast<std::uintptr_t>(links.caller) <= reinterpret_cast<std::uintptr_t>(frame)) break;
     code = links.return_address;
     frame = links.caller;
@@ -140,14 +140,14 @@ std::int32_t syswin32_i386_exception_handler(EXCEPTION_POINTERS* info) {
 
 void RecordMainThread() { main_thread = GetCurrentThreadId(); }
 
-#if CERCHIO_HAS_SOFT_EXTENDED
+#if CERCHIO_EXTENDED_IS_SOFT
 // The software unit's traps take the road of a processor's: the code of the exception, the
 // number and reset of its row, and the stop from the dialogue's frame. They are raised by a call
 // on the thread's own stack, not by a signal, so the stop is entered directly.
 void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame) {
-  const std::uint32_t code = (exceptions & extended::kSoftInvalid) != 0      ? EXCEPTION_FLT_INVALID_OPERATION
-                             : (exceptions & extended::kSoftZeroDivide) != 0 ? EXCEPTION_FLT_DIVIDE_BY_ZERO
-                                                                            : EXCEPTION_FLT_OVERFLOW;
+  const std::uint32_t code = (exceptions & extended::kFpuInvalid) != 0    ? EXCEPTION_FLT_INVALID_OPERATION
+                             : (exceptions & extended::kFpuZeroDivide) != 0 ? EXCEPTION_FLT_DIVIDE_BY_ZERO
+                                                                           : EXCEPTION_FLT_OVERFLOW;
   const FaultMapping mapping = MapExceptionCode(code);
   if (mapping.reset) SysResetFPU();
   const auto fault_address = static_cast<CodeAddress>(address);
@@ -157,14 +157,14 @@ void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, co
 
 void install_exception_handlers() {
   SetUnhandledExceptionFilter(syswin32_i386_exception_handler);
-#if CERCHIO_HAS_SOFT_EXTENDED
+#if CERCHIO_EXTENDED_IS_SOFT
   extended::SetSoftTrapHandler(RaiseSoftFloatingPointTrap);
 #endif
 }
 
 void remove_exception_handlers() {
   SetUnhandledExceptionFilter(nullptr);
-#if CERCHIO_HAS_SOFT_EXTENDED
+#if CERCHIO_EXTENDED_IS_SOFT
   extended::SetSoftTrapHandler(nullptr);
 #endif
 }

@@ -65,10 +65,7 @@ void TestSSE() {
 
 // Without an x87 the extended arithmetic runs on the software unit, which takes the control word's
 // exception masks: the exceptions whose mask bit is clear trap. There is no SSE to test.
-void SysInitFPU() {
-  constexpr std::uint8_t kExceptionMasks = 0x3F;
-  extended::SoftFpuInit(static_cast<std::uint8_t>(~Default8087CW & kExceptionMasks));
-}
+void SysInitFPU() { extended::SoftFpuInit(extended::UnmaskedIn(Default8087CW)); }
 
 void SysResetFPU() { SysInitFPU(); }
 

@@ -5,10 +5,23 @@
 #include <atomic>
 #include <cstdint>
 
+#include "extended/fpu_fields.h"
+
 namespace app {
 
-inline constexpr std::uint16_t Default8087CW = 0x1332;
-inline constexpr std::uint32_t MXCSR = 0x1900;
+// The exceptions that trap; the others are masked, and give the unit's default result.
+inline constexpr std::uint8_t kTrappingExceptions = extended::kFpuInvalid | extended::kFpuZeroDivide | extended::kFpuOverflow;
+inline constexpr std::uint8_t kMaskedExceptions = extended::kFpuAllExceptions & ~kTrappingExceptions;
+
+inline constexpr std::uint16_t Default8087CW = extended::X87ControlWord(
+    kMaskedExceptions, extended::X87Precision::k64Bits, extended::Rounding::kNearest, extended::kX87InfinityControl);
+inline constexpr std::uint32_t MXCSR = extended::Mxcsr(kMaskedExceptions, extended::Rounding::kNearest);
+
+// Infinity control 0x1000, 64-bit precision 0x0300, and the masks of denormal operand (0x02),
+// underflow (0x10) and inexact result (0x20).
+static_assert(Default8087CW == 0x1332);
+// The same three masks, seven bits up (0x0100, 0x0800, 0x1000), and rounding to nearest.
+static_assert(MXCSR == 0x1900);
 
 // Whether the MXCSR register may be loaded; decided by the start-up's SSE test. The fault filter
 // clears it from inside the signal handler, hence lock-free atomic.

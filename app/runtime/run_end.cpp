@@ -1,7 +1,6 @@
 #include "app/runtime/run_end.h"
 
 #include "app/runtime/fault_filter.h"
-#include "app/runtime/frame_walk_guard.h"
 #include "console/std_channels.h"
 #include "console/text_io.h"
 #include "platform/process.h"
@@ -65,7 +64,6 @@ void HandleErrorFrame(std::int32_t errno_, const Frame* frame) {
 }
 
 void HandleErrorAddrFrame(std::int32_t errno_, CodeAddress addr, const Frame* frame) {
-  if (FrameWalkGuard::Active()) FrameWalkGuard::Raise();
   ErrorCode = static_cast<std::uint16_t>(errno_);
   ErrorAddr = addr;
   ErrorBase = frame;

@@ -12,8 +12,15 @@ extern CodeAddress ErrorAddr;
 extern const Frame* ErrorBase;
 extern std::int32_t operatingsystem_result;
 
-// Ends the run with a run-time error if the last channel operation failed.
-void IOCheck();
+// Ends the run with a run-time error if the last channel operation failed. The report names the
+// statement that called it through its own frame's return address and link, so it stays a routine
+// of its own under any optimisation, link-time included: never inlined and, with GCC, never split,
+// cloned or merged with another either.
+#if defined(__clang__)
+[[gnu::noinline]] void IOCheck();
+#else
+[[gnu::noipa]] void IOCheck();
+#endif
 
 [[noreturn]] void HandleErrorFrame(std::int32_t errno_, const Frame* frame);
 [[noreturn]] void HandleErrorAddrFrame(std::int32_t errno_, CodeAddress addr, const Frame* frame);

@@ -63,13 +63,12 @@ void Dispatch(int sig, siginfo_t* si, void* context) {
   TOP_LEVEL_EXCEPTION_FILTER filter = current_filter.load(std::memory_order_relaxed);
   // A positive code means the processor raised it; a signal sent by a process is no fault.
   if (filter != nullptr && si->si_code > 0) {
-    const SavedRegisters regs = ReadRegisters(uc);
     EXCEPTION_RECORD record{ExceptionCodeFor(sig, *si, *uc, MainStackBounds()),
                             reinterpret_cast<std::uintptr_t>(si->si_addr)};
-    CONTEXT ctx{regs.pc, regs.sp, regs.fp, GetCurrentThreadId()};
+    CONTEXT ctx = ReadContext(uc, GetCurrentThreadId());
     EXCEPTION_POINTERS pointers{&record, &ctx};
     if (filter(&pointers) == EXCEPTION_CONTINUE_EXECUTION) {
-      WriteRegisters(uc, SavedRegisters{ctx.Rip, ctx.Rsp, ctx.Rbp});
+      WriteContext(uc, ctx);
       errno = saved_errno;
       return;
     }

@@ -1,40 +1,37 @@
-// The registers of an interrupted thread, as the signal frame of each processor holds them: the
-// code address, the stack pointer and the frame pointer (rip, rsp and rbp on x86-64; pc, sp and
-// the frame-record register x29 on 64-bit ARM).
+// The registers of an interrupted thread, between the signal frame of each processor and the
+// CONTEXT the filter sees: the code address, the stack pointer and the frame pointer (rip, rsp and
+// rbp on x86-64; pc, sp and the frame-record register x29 on 64-bit ARM).
 #pragma once
 
 #include <ucontext.h>
 
 #include <cstdint>
 
+#include "platform/exceptions.h"
+
 namespace platform {
 
-struct SavedRegisters {
-  std::uintptr_t pc;
-  std::uintptr_t sp;
-  std::uintptr_t fp;
-};
-
-inline SavedRegisters ReadRegisters(const ucontext_t* uc) {
+inline CONTEXT ReadContext(const ucontext_t* uc, ThreadId thread) {
 #if defined(__x86_64__)
   const greg_t* regs = uc->uc_mcontext.gregs;
   return {static_cast<std::uintptr_t>(regs[REG_RIP]), static_cast<std::uintptr_t>(regs[REG_RSP]),
-          static_cast<std::uintptr_t>(regs[REG_RBP])};
+          static_cast<std::uintptr_t>(regs[REG_RBP]), thread};
 #elif defined(__aarch64__)
-  return {uc->uc_mcontext.pc, uc->uc_mcontext.sp, uc->uc_mcontext.regs[29]};
+  return {uc->uc_mcontext.pc, uc->uc_mcontext.sp, uc->uc_mcontext.regs[29], thread};
 #endif
 }
 
-inline void WriteRegisters(ucontext_t* uc, const SavedRegisters& r) {
+// Every register but the three resumes as it was at the fault.
+inline void WriteContext(ucontext_t* uc, const CONTEXT& ctx) {
 #if defined(__x86_64__)
   greg_t* regs = uc->uc_mcontext.gregs;
-  regs[REG_RIP] = static_cast<greg_t>(r.pc);
-  regs[REG_RSP] = static_cast<greg_t>(r.sp);
-  regs[REG_RBP] = static_cast<greg_t>(r.fp);
+  regs[REG_RIP] = static_cast<greg_t>(ctx.Rip);
+  regs[REG_RSP] = static_cast<greg_t>(ctx.Rsp);
+  regs[REG_RBP] = static_cast<greg_t>(ctx.Rbp);
 #elif defined(__aarch64__)
-  uc->uc_mcontext.pc = r.pc;
-  uc->uc_mcontext.sp = r.sp;
-  uc->uc_mcontext.regs[29] = r.fp;
+  uc->uc_mcontext.pc = ctx.Rip;
+  uc->uc_mcontext.sp = ctx.Rsp;
+  uc->uc_mcontext.regs[29] = ctx.Rbp;
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "extended/fpu_fields.h"
 #include "platform/exceptions.h"
 #include "platform/linux/privileged_instruction.h"
 #include "platform/linux/signal_context.h"
@@ -29,10 +30,9 @@ struct Rule {
   std::uint32_t code;
 };
 
-// x87 status word bits.
-constexpr std::uint16_t kDenormal = 0x02;
-constexpr std::uint16_t kUnderflow = 0x10;
-constexpr std::uint16_t kStackFault = 0x40;
+using extended::kFpuDenormal;
+using extended::kFpuUnderflow;
+using extended::kX87StackFault;
 
 constexpr Rule Plain(int signal, int si_code, std::uint32_t code) { return {signal, si_code, Also::kNothing, 0, 0, code}; }
 
@@ -43,12 +43,12 @@ constexpr Rule kRules[] = {
     Plain(SIGFPE, FPE_FLTDIV, EXCEPTION_FLT_DIVIDE_BY_ZERO),
     Plain(SIGFPE, FPE_FLTOVF, EXCEPTION_FLT_OVERFLOW),
     // The kernel reports a denormal operand as an underflow.
-    {SIGFPE, FPE_FLTUND, Also::kX87Status, kDenormal | kUnderflow, kDenormal, EXCEPTION_FLT_DENORMAL_OPERAND},
+    {SIGFPE, FPE_FLTUND, Also::kX87Status, kFpuDenormal | kFpuUnderflow, kFpuDenormal, EXCEPTION_FLT_DENORMAL_OPERAND},
     Plain(SIGFPE, FPE_FLTUND, EXCEPTION_FLT_UNDERFLOW),
     Plain(SIGFPE, FPE_FLTRES, EXCEPTION_FLT_INEXACT_RESULT),
     Plain(SIGFPE, FPE_FLTSUB, EXCEPTION_ARRAY_BOUNDS_EXCEEDED),
     // A register-stack overflow or underflow is an invalid operation with the stack-fault bit.
-    {SIGFPE, FPE_FLTINV, Also::kX87Status, kStackFault, kStackFault, EXCEPTION_FLT_STACK_CHECK},
+    {SIGFPE, FPE_FLTINV, Also::kX87Status, kX87StackFault, kX87StackFault, EXCEPTION_FLT_STACK_CHECK},
     Plain(SIGFPE, FPE_FLTINV, EXCEPTION_FLT_INVALID_OPERATION),
     // The kernel could not tell which exception it was: the unit refused an operation.
     Plain(SIGFPE, kAnyCode, EXCEPTION_FLT_INVALID_OPERATION),
@@ -76,7 +76,7 @@ bool Holds(const Rule& rule, const siginfo_t& si, const ucontext_t& uc, const St
       return (status & rule.mask) == rule.value;
     }
     case Also::kPrivilegedInstruction:
-      return PrivilegedInstructionAt(ReadRegisters(&uc).pc);
+      return PrivilegedInstructionAt(ReadContext(&uc, 0).Rip);
     case Also::kInMainStackGuard: {
       const auto address = reinterpret_cast<std::uintptr_t>(si.si_addr);
       return address >= main_stack.guard && address < main_stack.bottom;

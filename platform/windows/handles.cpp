@@ -20,12 +20,22 @@ bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t& go
   return ok != FALSE;
 }
 
-// One call: the count written is what the channel compares with what was pending.
+// A call may take fewer bytes than it was given and still succeed (a pipe whose reader takes them
+// piecemeal, a console that splits long text): the rest goes in further calls.
 bool WriteFile(Handle handle, const void* buffer, std::uint32_t size, std::uint32_t& written) {
-  DWORD count = 0;
-  const BOOL ok = ::WriteFile(ToHandle(handle), buffer, size, &count, nullptr);
-  written = count;
-  return ok != FALSE;
+  const char* bytes = static_cast<const char*>(buffer);
+  written = 0;
+  while (written < size) {
+    DWORD count = 0;
+    if (::WriteFile(ToHandle(handle), bytes + written, size - written, &count, nullptr) == FALSE) return false;
+    if (count == 0) {
+      // Success without progress would loop for ever; it can only mean there is no room.
+      ::SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
+    written += count;
+  }
+  return true;
 }
 
 bool CloseHandle(Handle handle) { return ::CloseHandle(ToHandle(handle)) != FALSE; }

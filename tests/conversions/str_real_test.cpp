@@ -101,7 +101,7 @@ class DialogueRadius : public ::testing::TestWithParam<RadiusCase> {};
 TEST_P(DialogueRadius, AreaAndPerimeter) {
   const RadiusCase& c = GetParam();
   // The dialogue's arithmetic: extended products, each result stored as a double.
-  const Extended pi = real_from_bits<Extended>({0x4000, 0xC90FDAA22168C235});
+  const Extended pi = kPi;
   const Extended r = test_support::AsExtended(c.radius);
   volatile double area = 0;
   volatile double perimeter = 0;

@@ -1,5 +1,6 @@
 // The conversions under the program's floating-point mode: invalid operation, zero-divide and
-// overflow unmasked on the x87 (0x1332) and for SSE (0x1900). Each case runs in a child process.
+// overflow unmasked on the x87 and for SSE, the words the start-up loads. Each case runs in a child
+// process.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/runtime/fpu.h"
 #include "conversions/real_text.h"
 #include "tests/conversions/overflow_boundary.h"
 
@@ -33,8 +35,8 @@ void enter_program_mode() {
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   sigaction(SIGFPE, &action, nullptr);
-  const std::uint16_t control_word = 0x1332;
-  const std::uint32_t mxcsr = 0x1900;
+  const std::uint16_t control_word = app::Default8087CW;
+  const std::uint32_t mxcsr = app::MXCSR;
   asm volatile("fnclex\n\tfldcw %0" : : "m"(control_word));
   asm volatile("ldmxcsr %0" : : "m"(mxcsr));
 }

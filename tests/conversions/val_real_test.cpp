@@ -46,7 +46,7 @@ bool OverflowRaised() {
 #if CERCHIO_HAS_X87
   return std::fetestexcept(FE_OVERFLOW) != 0;
 #else
-  return (soft_fpu.status & kSoftOverflow) != 0;
+  return (soft_fpu.status & kFpuOverflow) != 0;
 #endif
 }
 

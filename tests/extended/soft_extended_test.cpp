@@ -215,12 +215,15 @@ TEST_F(SoftExtendedTest, TruncationMatchesTheConversionsHelpers) {
   }
 }
 
-TEST_F(SoftExtendedTest, PiIsTheX87Constant) {
+TEST_F(SoftExtendedTest, PiInBothTypesIsTheX87Constant) {
   long double pi;
   asm("fldpi" : "=t"(pi));
   const extended::ExtendedBits bits = extended::real_bits(pi);
-  EXPECT_EQ(extended::kSoftPi.significand(), bits.significand);
-  EXPECT_EQ(extended::kSoftPi.sign_exponent(), bits.sign_exponent);
+  EXPECT_EQ(extended::kPiIn<extended::SoftExtended>.significand(), bits.significand);
+  EXPECT_EQ(extended::kPiIn<extended::SoftExtended>.sign_exponent(), bits.sign_exponent);
+  const extended::ExtendedBits x87_bits = extended::real_bits(extended::kPiIn<long double>);
+  EXPECT_EQ(x87_bits.significand, bits.significand);
+  EXPECT_EQ(x87_bits.sign_exponent, bits.sign_exponent);
 }
 
 }  // namespace

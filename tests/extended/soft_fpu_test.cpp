@@ -13,7 +13,7 @@
 namespace extended {
 namespace {
 
-constexpr std::uint8_t kProgramTraps = kSoftInvalid | kSoftZeroDivide | kSoftOverflow;
+constexpr std::uint8_t kProgramTraps = kFpuInvalid | kFpuZeroDivide | kFpuOverflow;
 
 struct Delivery {
   int count = 0;
@@ -49,21 +49,21 @@ SoftExtended One() { return soft_from_int32(1); }
 TEST_F(SoftFpuTest, AnOverflowWaitsForTheNextOperation) {
   const SoftExtended product = Big() * Big();  // overflows: pending, not yet delivered
   EXPECT_EQ(delivered.count, 0);
-  EXPECT_EQ(soft_fpu.status & kSoftOverflow, kSoftOverflow);
+  EXPECT_EQ(soft_fpu.status & kFpuOverflow, kFpuOverflow);
   (void)product;
   const SoftExtended next = One() + One();
   (void)next;
   EXPECT_EQ(delivered.count, 1);
-  EXPECT_EQ(delivered.exceptions, kSoftOverflow);
+  EXPECT_EQ(delivered.exceptions, kFpuOverflow);
 }
 
 TEST_F(SoftFpuTest, ZeroDivideAndInvalidTrapToo) {
   (void)(One() / SoftExtended{});
   (void)settle_in_memory(One());
-  EXPECT_EQ(delivered.exceptions, kSoftZeroDivide);
+  EXPECT_EQ(delivered.exceptions, kFpuZeroDivide);
   (void)(SoftExtended{} / SoftExtended{});
   (void)settle_in_memory(One());
-  EXPECT_EQ(delivered.exceptions, kSoftInvalid);
+  EXPECT_EQ(delivered.exceptions, kFpuInvalid);
   EXPECT_EQ(delivered.count, 2);
 }
 
@@ -74,7 +74,7 @@ TEST_F(SoftFpuTest, UnderflowDenormalsAndInexactPassSilently) {
   (void)settle_in_memory(tiny * third);
   (void)settle_in_memory(denormal * third);
   EXPECT_EQ(delivered.count, 0);
-  EXPECT_EQ(soft_fpu.status & (kSoftUnderflow | kSoftInexact | kSoftDenormal), kSoftUnderflow | kSoftInexact | kSoftDenormal);
+  EXPECT_EQ(soft_fpu.status & (kFpuUnderflow | kFpuInexact | kFpuDenormal), kFpuUnderflow | kFpuInexact | kFpuDenormal);
 }
 
 TEST_F(SoftFpuTest, AStoreBeyondTheDoubleKeepsTheVariableAndLeavesTheOverflowPending) {
@@ -84,7 +84,7 @@ TEST_F(SoftFpuTest, AStoreBeyondTheDoubleKeepsTheVariableAndLeavesTheOverflowPen
   EXPECT_EQ(delivered.count, 0);
   const SoftExtended loaded = SoftLoadDouble(variable);  // the next operation delivers it
   EXPECT_EQ(delivered.count, 1);
-  EXPECT_EQ(delivered.exceptions, kSoftOverflow);
+  EXPECT_EQ(delivered.exceptions, kFpuOverflow);
   std::uint8_t flags = 0;
   EXPECT_EQ(soft_to_double(loaded, flags), 2.5);
 }
@@ -124,7 +124,7 @@ TEST_F(SoftFpuTest, MaskedExceptionsNeverTrap) {
   (void)(One() / SoftExtended{});
   (void)settle_in_memory(One());
   EXPECT_EQ(delivered.count, 0);
-  EXPECT_EQ(soft_fpu.status & (kSoftOverflow | kSoftZeroDivide), kSoftOverflow | kSoftZeroDivide);
+  EXPECT_EQ(soft_fpu.status & (kFpuOverflow | kFpuZeroDivide), kFpuOverflow | kFpuZeroDivide);
 }
 
 }  // namespace

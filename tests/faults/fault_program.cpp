@@ -144,7 +144,7 @@ template <typename Operation>
 // The square of the smallest normal value.
 [[gnu::noinline]] void SoftUnderflow() {
   KeepOwnFrame();
-  SoftRaise(extended::kSoftUnderflow, [] {
+  SoftRaise(extended::kFpuUnderflow, [] {
     const SoftExtended tiny = extended::real_from_bits<SoftExtended>({0x0001, std::uint64_t{1} << 63});
     const SoftExtended square = tiny * tiny;
     asm volatile("" : : "r"(&square) : "memory");
@@ -155,7 +155,7 @@ template <typename Operation>
 [[gnu::noinline]] void SoftDenormalOperand() {
   KeepOwnFrame();
   double_variable = 0x1p-1074;
-  SoftRaise(extended::kSoftDenormal, [] {
+  SoftRaise(extended::kFpuDenormal, [] {
     const SoftExtended loaded = extended::SoftLoadDouble(double_variable);
     asm volatile("" : : "r"(&loaded) : "memory");
   });
@@ -166,7 +166,7 @@ template <typename Operation>
 [[gnu::noinline]] void SoftInexactResult() {
   KeepOwnFrame();
   const SoftExtended third = extended::real_whole<SoftExtended>(1) / extended::real_whole<SoftExtended>(3);
-  SoftRaise(extended::kSoftInexact, [third] { extended::SoftStoreDouble(double_variable, third); });
+  SoftRaise(extended::kFpuInexact, [third] { extended::SoftStoreDouble(double_variable, third); });
 }
 #else
 [[gnu::noinline]] void ReadNullPointer() {
