@@ -145,9 +145,13 @@ void RecordMainThread() { main_thread = GetCurrentThreadId(); }
 // number and reset of its row, and the stop from the dialogue's frame. They are raised by a call
 // on the thread's own stack, not by a signal, so the stop is entered directly.
 void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame) {
-  const std::uint32_t code = (exceptions & extended::kFpuInvalid) != 0    ? EXCEPTION_FLT_INVALID_OPERATION
+  // Of several unmasked exceptions at once, the one the x87 would report: its priority order.
+  const std::uint32_t code = (exceptions & extended::kFpuInvalid) != 0      ? EXCEPTION_FLT_INVALID_OPERATION
+                             : (exceptions & extended::kFpuDenormal) != 0   ? EXCEPTION_FLT_DENORMAL_OPERAND
                              : (exceptions & extended::kFpuZeroDivide) != 0 ? EXCEPTION_FLT_DIVIDE_BY_ZERO
-                                                                           : EXCEPTION_FLT_OVERFLOW;
+                             : (exceptions & extended::kFpuOverflow) != 0   ? EXCEPTION_FLT_OVERFLOW
+                             : (exceptions & extended::kFpuUnderflow) != 0  ? EXCEPTION_FLT_UNDERFLOW
+                                                                            : EXCEPTION_FLT_INEXACT_RESULT;
   const FaultMapping mapping = MapExceptionCode(code);
   if (mapping.reset) SysResetFPU();
   const auto fault_address = static_cast<CodeAddress>(address);
