@@ -4,8 +4,10 @@
 # system's own DLLs; the 32-bit one computing doubles on the x87 alone.
 #   check_executables.sh BUILD_X86_64 BUILD_I686
 set -u
+. "$(dirname "$0")/../support/not-run.sh"
 failed=0
 checked=0
+missing=""
 check() {  # what, command...
   what=$1
   shift
@@ -22,11 +24,11 @@ inspect() {  # build directory, tool prefix, PE magic, file(1) words
   exe=$1/cerchio.exe
   objdump=$2-objdump
   if ! command -v "$objdump" >/dev/null 2>&1; then
-    echo "not run: $objdump is not installed"
+    missing="$missing; $objdump is not installed"
     return
   fi
   if [ ! -f "$exe" ]; then
-    echo "not run: $exe is not built (make build-windows)"
+    missing="$missing; $exe is not built (make build-windows)"
     return
   fi
   headers=$("$objdump" -p "$exe")
@@ -53,4 +55,6 @@ if [ -f "$2/cerchio.exe" ] && command -v i686-w64-mingw32-objdump >/dev/null 2>&
   check "the 32-bit program has one SSE instruction, the start-up's test ($sse found)" test "$sse" -eq 1
 fi
 echo "$((checked - failed)) passed, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] || exit 1
+# Both executables, or the check has not been made.
+[ -z "$missing" ] || not_run_missing "${missing#; }"
