@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,6 +42,14 @@ int LineShowing(const screen_test::Screen& screen, const std::string& text, int 
   return -1;
 }
 
+// Wine's console takes the terminal (no line editing, no echo) when the program first reads; keys
+// typed before then would be edited and echoed by the terminal itself. The master side reads the
+// terminal's mode.
+bool ConsoleHasTerminal(int master) {
+  termios mode{};
+  return tcgetattr(master, &mode) == 0 && (mode.c_lflag & (ICANON | ECHO)) == 0;
+}
+
 // Reads what the program wrote for up to `limit`, rendering it and answering its queries.
 bool Pump(int master, screen_test::Screen& screen, Clock::duration limit) {
   pollfd fd{master, POLLIN, 0};
@@ -65,16 +74,18 @@ TerminalRun RunOnTerminal(const std::vector<Step>& steps) {
     execl("/bin/sh", "sh", "-c", "exec " WINE_CERCHIO, static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Each answer is typed once its question is on the screen, on a line below the previous one's:
-  // the program shows a question only when it is about to read the answer.
+  // Each answer is typed once its question is on the screen, on a line below the previous one's,
+  // and Wine's console has the terminal: the program shows a question only when it is about to
+  // read the answer.
   int shown_at = -1;
   for (const Step& step : steps) {
     const auto deadline = Clock::now() + kHangGuard;
     int line = -1;
-    while ((line = LineShowing(screen, step.wait_for, shown_at + 1)) < 0 && Clock::now() < deadline) {
+    while (((line = LineShowing(screen, step.wait_for, shown_at + 1)) < 0 || !ConsoleHasTerminal(master)) &&
+           Clock::now() < deadline) {
       if (!Pump(master, screen, std::chrono::milliseconds(100))) break;
     }
-    if (line < 0) {
+    if (line < 0 || !ConsoleHasTerminal(master)) {
       run.stalled = step.wait_for;
       break;
     }
