@@ -7,8 +7,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 kind=$1 count=$2 reference=$3
 shift 3
 if [ ! -x "$reference" ]; then
-  echo "not run: no x86-64 reference build at $reference (build the release preset first)"
-  exit 77
+  . "$here/../support/not-run.sh"
+  not_run_missing "no x86-64 reference build at $reference (build the release preset first)"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

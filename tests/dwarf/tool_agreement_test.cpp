@@ -15,6 +15,7 @@
 #include "dwarf/sections.h"
 #include "tests/dwarf/probe_files.h"
 #include "tests/dwarf/tool_answers.h"
+#include "tests/support/not_run.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ std::string ProbeName(const testing::TestParamInfo<Probe>& info) {
 
 TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
   const Probe& probe = GetParam();
-  if (*probe.file == '\0') GTEST_SKIP() << "not run: " << probe.missing;
+  if (*probe.file == '\0') CERCHIO_NOT_RUN(probe.missing, not_run::Cause::kMissing);
   const auto file = dwarf_test::LoadFile(probe.file);
   ASSERT_FALSE(file.empty()) << probe.file;
   DebugSections sections;

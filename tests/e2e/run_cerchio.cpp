@@ -24,11 +24,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A run of the dialogue takes milliseconds, also under the sanitizers; a child
-// still alive after this is hanging, and that is a fault to report. A run under
-// an emulation layer may ask for longer.
+// A hang guard, not a time limit: a run of the dialogue takes milliseconds, also
+// under the sanitizers or an emulator on a busy machine; a child still alive
+// after a minute is hanging, and that is a fault to report. A run under Wine
+// may ask for longer.
 #ifndef CERCHIO_RUN_LIMIT_SECONDS
-#define CERCHIO_RUN_LIMIT_SECONDS 5
+#define CERCHIO_RUN_LIMIT_SECONDS 60
 #endif
 constexpr auto kRunLimit = std::chrono::seconds(CERCHIO_RUN_LIMIT_SECONDS);
 

@@ -19,7 +19,7 @@ version=$(cmake -P "$source/cmake/version.cmake" | cut -d' ' -f1)
 folder=cerchio-$version-$name
 [ "$(basename "$zip")" = "$folder.zip" ] || { echo "FAIL: $(basename "$zip") is not of version $version"; exit 1; }
 tmp=$(mktemp -d)
-trap 'if [ -n "${WINEPREFIX:-}" ]; then wineserver -k </dev/null >/dev/null 2>&1 || true; fi; rm -rf "$tmp"' EXIT
+trap 'rm -rf "$tmp"' EXIT
 echo "package: $(basename "$zip")"
 
 members=$(unzip -Z1 "$zip" | tr '\n' ' ')
@@ -38,11 +38,10 @@ head -1 "$dir/README.txt" | grep -q "^cerchio $version " || { echo "FAIL: README
 grep -q 'Inserisci il raggio del cerchio:' "$dir/cerchio.txt" && grep -q "cerchio $version" "$dir/cerchio.txt" ||
   { echo "FAIL: cerchio.txt is not the manual of version $version"; exit 1; }
 
-if [ "$name" = win64 ]; then prefix=x86_64-w64-mingw32 static="$dir $tmp/none"
-else prefix=i686-w64-mingw32 static="$tmp/none $dir"; fi
+if [ "$name" = win64 ]; then prefix=x86_64-w64-mingw32 static="$dir -" bits=64
+else prefix=i686-w64-mingw32 static="- $dir" bits=32; fi
 # shellcheck disable=SC2086
-sh "$source/tests/windows/check_executables.sh" $static | grep -v "^not run: $tmp/none" ||
-  { echo "FAIL: the executable's headers"; exit 1; }
+sh "$source/tests/windows/check_executables.sh" $static || { echo "FAIL: the executable's headers"; exit 1; }
 stamp=$("$prefix-objdump" -p "$dir/cerchio.exe" | sed -n 's/^Time\/Date[[:space:]]*//p')
 echo "PE time stamp: $stamp"
 [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || { echo "FAIL: the executable carries a time stamp"; exit 1; }
@@ -50,29 +49,16 @@ echo "PE time stamp: $stamp"
   { echo "FAIL: the executable has no .debug_line (stripped)"; exit 1; }
 echo "debug information: .debug_line present"
 
-if [ "$name" = win64 ]; then
-  loader=/usr/lib/wine/wine64
-  [ -x "$loader" ] || { echo "FAIL: Wine's 64-bit loader $loader is not installed"; exit 1; }
-else
-  loader=/usr/lib/wine/wine
-  if ! "$source/scripts/can-run-32-bit"; then
-    echo "not run: this kernel cannot run 32-bit code, so Wine cannot start the i686 program"; exit 77
-  fi
-  # This kernel runs the i686 program, so CI (CERCHIO_REQUIRE_PLATFORMS=1) requires the run.
-  if [ ! -x "$loader" ]; then
-    echo "not run: Wine's 32-bit loader $loader is not installed (wine32)"
-    [ "${CERCHIO_REQUIRE_PLATFORMS:-}" != 1 ] || { echo "FAIL: required on this kernel"; exit 1; }
-    exit 77
-  fi
-fi
-# A fresh 64-bit prefix; the server started first with none of our descriptors, so that Wine's
-# background processes do not keep the test's pipes open.
-export WINEPREFIX="$tmp/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-mkdir -p "$WINEPREFIX"
-wineserver -p </dev/null >/dev/null 2>&1
-timeout 180 /usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1 ||
-  { echo "FAIL: wineboot could not make a prefix"; exit 1; }
-echo "under Wine: $loader"
-run_dialogue "$tmp" timeout 60 "$loader" "$dir/cerchio.exe"
+# The session's check: 1 when Wine's loader is missing (a failure where CERCHIO_REQUIRE_PLATFORMS=1),
+# 2 when this kernel runs no 32-bit code.
+. "$source/tests/support/not-run.sh"
+session=$source/scripts/wine-session
+status=0
+why=$("$session" check $bits) || status=$?
+[ "$status" -ne 2 ] || not_run_here "$why"
+[ "$status" -eq 0 ] || not_run_missing "$why"
+trap '"$session" stop $bits "$tmp/wine"; rm -rf "$tmp"' EXIT
+"$session" start $bits "$tmp/wine" || { echo "FAIL: the Wine session did not start"; exit 1; }
+echo "under Wine: $bits-bit loader"
+run_dialogue "$tmp" "$session" run $bits "$tmp/wine" 120 "$dir/cerchio.exe"
 echo "package $(basename "$zip") passes"

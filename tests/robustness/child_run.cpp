@@ -19,7 +19,8 @@ namespace robustness {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kRunLimit = std::chrono::seconds(10);
+// A hang guard, as in the e2e harness: a run takes milliseconds, one alive after a minute hangs.
+constexpr auto kRunLimit = std::chrono::seconds(60);
 
 [[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
 

@@ -2,10 +2,12 @@
 # What can be checked of the Windows executables without running them: a console program of the
 # right width, loaded at 0x00400000 without relocations, with a 16 MiB stack, importing only the
 # system's own DLLs; the 32-bit one computing doubles on the x87 alone.
-#   check_executables.sh BUILD_X86_64 BUILD_I686
+#   check_executables.sh BUILD_X86_64|- BUILD_I686|-      ("-": that one is not asked for)
 set -u
+. "$(dirname "$0")/../support/not-run.sh"
 failed=0
 checked=0
+missing=""
 check() {  # what, command...
   what=$1
   shift
@@ -19,14 +21,15 @@ check() {  # what, command...
 }
 
 inspect() {  # build directory, tool prefix, PE magic, file(1) words
+  [ "$1" != - ] || return 0
   exe=$1/cerchio.exe
   objdump=$2-objdump
   if ! command -v "$objdump" >/dev/null 2>&1; then
-    echo "not run: $objdump is not installed"
+    missing="$missing; $objdump is not installed"
     return
   fi
   if [ ! -f "$exe" ]; then
-    echo "not run: $exe is not built (make build-windows)"
+    missing="$missing; $exe is not built (make build-windows)"
     return
   fi
   headers=$("$objdump" -p "$exe")
@@ -48,9 +51,11 @@ inspect() {  # build directory, tool prefix, PE magic, file(1) words
 inspect "$1" x86_64-w64-mingw32 020b "PE32+ executable"
 inspect "$2" i686-w64-mingw32 010b "PE32 executable"
 # In the 32-bit program only the start-up's SSE test touches an SSE register.
-if [ -f "$2/cerchio.exe" ] && command -v i686-w64-mingw32-objdump >/dev/null 2>&1; then
+if [ "$2" != - ] && [ -f "$2/cerchio.exe" ] && command -v i686-w64-mingw32-objdump >/dev/null 2>&1; then
   sse=$(i686-w64-mingw32-objdump -d "$2/cerchio.exe" | grep -c '%xmm')
   check "the 32-bit program has one SSE instruction, the start-up's test ($sse found)" test "$sse" -eq 1
 fi
 echo "$((checked - failed)) passed, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] || exit 1
+# Both executables, or the check has not been made.
+[ -z "$missing" ] || not_run_missing "${missing#; }"

@@ -13,7 +13,6 @@
 #include "dialogue_text.h"
 #include "overflow_points.h"
 #include "run_cerchio.h"
-#include "tests/windows/wine_session.h"
 
 namespace {
 
@@ -44,18 +43,10 @@ ShellRun RunShell(const std::string& command, const std::string& input, const st
   return run;
 }
 
-class Wine : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!wine_test::CanRun(why)) GTEST_SKIP() << "not run: " << why;
-  }
-};
-
 const std::string kFive = pass("78.540", "31.416");
 
 // The overflow points of the Linux program's table, through a pipe.
-TEST_F(Wine, OverflowPointsEndWith205WhereTheStatementsStand) {
+TEST(Wine, OverflowPointsEndWith205WhereTheStatementsStand) {
   for (const Overflow& c : kOverflows) {
     const RunResult r = run_cerchio(In::Pipe, Out::Pipe, std::string(c.radius) + "\r\nn\r\n\r\n");
     EXPECT_TRUE(SameBytes(r.out, ExpectedFor(c.point).pipe)) << c.radius;
@@ -67,7 +58,7 @@ TEST_F(Wine, OverflowPointsEndWith205WhereTheStatementsStand) {
   EXPECT_TRUE(largest.exited && largest.status == 0) << describe(largest);
 }
 
-TEST_F(Wine, TheNullDeviceIsACharacterDevice) {
+TEST(Wine, TheNullDeviceIsACharacterDevice) {
   // Output to /dev/null is a console to the program: every statement is handed over, and
   // every write succeeds.
   EXPECT_EQ(RunShell(WINE_CERCHIO, "5\r\nn\r\n\r\n", "/dev/null").status, 0);
@@ -78,7 +69,7 @@ TEST_F(Wine, TheNullDeviceIsACharacterDevice) {
   EXPECT_TRUE(SameBytes(mask_addresses(from_null.out), ends_in_report(kPrompt, 106, kLineReadRadius)));
 }
 
-TEST_F(Wine, AFullDeviceRefusesTheFirstStatement) {
+TEST(Wine, AFullDeviceRefusesTheFirstStatement) {
   for (const char* input : {"5\r\nn\r\n\r\n", "abc\r\n"}) {
     const RunResult r = run_cerchio(In::Pipe, Out::DevFull, input);
     EXPECT_EQ(r.out, "");
@@ -86,7 +77,7 @@ TEST_F(Wine, AFullDeviceRefusesTheFirstStatement) {
   }
 }
 
-TEST_F(Wine, APipeWithoutReaderEndsWith101) {
+TEST(Wine, APipeWithoutReaderEndsWith101) {
   std::cout << "stated exception (Wine): a write to a pipe without reader fails with error 233 where Windows "
                "gives 232; both become run-time error 101\n";
   const RunResult normal = run_cerchio(In::Pipe, Out::PipeNoReader, "5\r\ns\r\n5\r\ns\r\n5\r\nn\r\n\r\n");
@@ -96,7 +87,7 @@ TEST_F(Wine, APipeWithoutReaderEndsWith101) {
   EXPECT_TRUE(bad.exited && bad.status == 106) << describe(bad);
 }
 
-TEST_F(Wine, AClosedPipeIsEndOfInput) {
+TEST(Wine, AClosedPipeIsEndOfInput) {
   std::cout << "stated exception (Wine): a pipe whose writer has gone gives a read of 0 bytes where Windows fails "
                "the read with error 109; both are end of input\n";
   const RunResult r = run_cerchio(In::Pipe, Out::Pipe, "5\r\n");
@@ -117,7 +108,7 @@ std::vector<unsigned long> ReportAddresses(const std::string& out) {
   return addresses;
 }
 
-TEST_F(Wine, ReportAddressesAreTheAbsoluteCodeAddresses) {
+TEST(Wine, ReportAddressesAreTheAbsoluteCodeAddresses) {
   const ShellRun run = RunShell(WINE_CERCHIO, "abc\r\n");
   ASSERT_EQ(run.status, 106);
   const auto addresses = ReportAddresses(run.out);
@@ -137,18 +128,13 @@ TEST_F(Wine, ReportAddressesAreTheAbsoluteCodeAddresses) {
   EXPECT_EQ(RunShell(WINE_CERCHIO, "abc\r\n").out, run.out);
 }
 
-TEST_F(Wine, ACopyWithoutDebugInformationGivesPlainLines) {
+TEST(Wine, ACopyWithoutDebugInformationGivesPlainLines) {
   const std::string stripped = std::string(WINE_DIR) + "/cerchio-stripped.exe";
   const std::string strip = std::string(MINGW_OBJCOPY) + " --strip-debug '" WINDOWS_CERCHIO "' '" + stripped + "'";
   ASSERT_EQ(std::system(strip.c_str()), 0);
   const ShellRun run = RunShell(std::string(WINE_RUN " ") + "'" + stripped + "'", "abc\r\n");
   EXPECT_EQ(run.status, 106);
   EXPECT_EQ(mask_addresses(run.out), kPrompt + report(106, kAddressLine, 1));
-}
-
-TEST_F(Wine, AStackOverflowIsNotCaughtUnderWine) {
-  GTEST_SKIP() << "not run under Wine: a stack overflow ends the process before any filter runs; run-time error "
-                  "202 is checked on Windows only";
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "dialogue_text.h"
 #include "run_cerchio.h"
 #include "tests/faults/fault_rows.h"
-#include "tests/windows/wine_session.h"
 
 namespace {
 
@@ -23,11 +22,6 @@ using fault_rows::Row;
 constexpr fault_rows::System kThisSystem = WINDOWS_BITS == 64 ? fault_rows::kWindowsX86_64 : fault_rows::kWindowsI686;
 
 class WineFaults : public ::testing::TestWithParam<Row> {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!wine_test::CanRun(why)) GTEST_SKIP() << "not run: " << why;
-  }
 };
 
 TEST_P(WineFaults, EndsAsItsRowSays) {
@@ -77,11 +71,6 @@ const RaisedCode kRaisedCodes[] = {
 };
 
 class RaisedCodeTest : public ::testing::TestWithParam<RaisedCode> {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!wine_test::CanRun(why)) GTEST_SKIP() << "not run: " << why;
-  }
 };
 
 // The report of a raised code starts in the system's own code, whose frames are its own affair:

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "tests/windows/screen.h"
-#include "tests/windows/wine_session.h"
 
 namespace {
 
@@ -117,18 +116,10 @@ std::string Shown(const std::vector<std::string>& lines) {
   return text;
 }
 
-class WineMixed : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!wine_test::CanRun(why)) GTEST_SKIP() << "not run: " << why;
-  }
-};
-
 const char kQuestion[] = "Effettuare un calcolo con un nuovo raggio ?";
 const char kClosing[] = "Premi un tasto per uscire del programma...";
 
-TEST_F(WineMixed, PipeInTerminalOut) {
+TEST(WineMixed, PipeInTerminalOut) {
   const MixedRun run = RunMixed(Side::kOutput, "5\r\nn\r\n\r\n");
   EXPECT_EQ(run.status, 0);
   const std::vector<std::string> expected = {
@@ -141,7 +132,7 @@ TEST_F(WineMixed, PipeInTerminalOut) {
   EXPECT_EQ(run.screen, expected) << Shown(run.screen);
 }
 
-TEST_F(WineMixed, TerminalInFileOut) {
+TEST(WineMixed, TerminalInFileOut) {
   const MixedRun run = RunMixed(Side::kInput, "5\rn\r\r");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.file,

@@ -1,59 +1,67 @@
-#include "tests/windows/wine_session.h"
-
+// The main of every test program of the Windows build. Its cases run in one Wine session, started
+// before the first case and ended after the last, so that each run of a Windows program pays only
+// its own start-up. Where Wine or the program is missing, or this machine cannot run it, no case
+// runs and the whole program ends as not run, with the reason.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
-namespace wine_test {
+#include "tests/support/not_run.h"
 
 namespace {
 
-bool Exists(const char* path) {
-  struct stat st {};
-  return stat(path, &st) == 0;
-}
+#define WINE_SESSION_OF_SUITE(action) WINE_SESSION " " action " " WINE_BITS
 
-bool started = false;
+class WineSession : public testing::Environment {
+ public:
+  void SetUp() override {
+    started_ = std::system(WINE_SESSION_OF_SUITE("start") " '" WINE_DIR "'") == 0;
+    ASSERT_TRUE(started_) << "the Wine session did not start";
+  }
+  void TearDown() override {
+    if (started_) std::system(WINE_SESSION_OF_SUITE("stop") " '" WINE_DIR "'");
+    started_ = false;
+  }
+
+ private:
+  bool started_ = false;
+};
+
+// Whether the session can run here: empty, or why not and whether it is a missing package or
+// something beyond this machine.
+std::string WhyNot(not_run::Cause& cause) {
+  FILE* check = popen(WINE_SESSION_OF_SUITE("check"), "r");
+  if (check == nullptr) {
+    cause = not_run::Cause::kMissing;
+    return "the Wine session check could not start";
+  }
+  std::string why;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, check) != nullptr) why += buffer;
+  const int status = pclose(check);
+  if (!why.empty() && why.back() == '\n') why.pop_back();
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    struct stat st {};
+    if (stat(WINDOWS_PROGRAM, &st) == 0) return "";
+    cause = not_run::Cause::kMissing;
+    return WINDOWS_PROGRAM " is not built (make build-windows)";
+  }
+  cause = WIFEXITED(status) && WEXITSTATUS(status) == 2 ? not_run::Cause::kBeyondThisMachine
+                                                        : not_run::Cause::kMissing;
+  return why.empty() ? "the Wine session check failed" : why;
+}
 
 }  // namespace
 
-bool CanRun(std::string& why) {
-  if (*WINE == '\0') {
-    why = "wine64 is not installed";
-    return false;
-  }
-  if (WINDOWS_BITS == 32) {
-    if (std::system(CAN_RUN_32_BIT) != 0) {
-      why = "this kernel cannot run 32-bit code";
-      return false;
-    }
-    // Wine's 32-bit loader comes with wine32, which needs the i386 architecture: on these
-    // machines adding it breaks every wine call, so it is never installed here.
-    if (!Exists("/usr/lib/wine/wine")) {
-      why = "Wine here cannot start 32-bit programs (wine32 is not installed)";
-      return false;
-    }
-  }
-  if (!Exists(WINDOWS_CERCHIO)) {
-    why = std::string(WINDOWS_CERCHIO) + " is not built (make build-windows)";
-    return false;
-  }
-  return true;
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  not_run::Cause cause{};
+  const std::string why = WhyNot(cause);
+  if (!why.empty()) return not_run::Exit(why, cause);
+  testing::AddGlobalTestEnvironment(new WineSession);
+  return RUN_ALL_TESTS();
 }
-
-void WineSession::SetUp() {
-  std::string why;
-  if (!CanRun(why)) GTEST_SKIP() << "not run: " << why;
-  started = std::system(WINE_SESSION " start " WINE_DIR) == 0;
-  ASSERT_TRUE(started) << "the Wine session did not start";
-}
-
-void WineSession::TearDown() {
-  if (started) std::system(WINE_SESSION " stop " WINE_DIR);
-  started = false;
-}
-
-}  // namespace wine_test
-
-// Registered by every test program that links this file.
-static testing::Environment* const kWineSession = testing::AddGlobalTestEnvironment(new wine_test::WineSession);

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,16 +13,19 @@
 #include <vector>
 
 #include "tests/windows/screen.h"
-#include "tests/windows/wine_session.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 struct Step {
-  std::string wait_for;  // text that must be on the screen before typing
+  std::string wait_for;  // text that must be on the screen, below the previous step's, before typing
   std::string type;      // keys; Enter is a carriage return, as a terminal sends it
 };
+
+// A hang guard, not a time limit: the program answers within a second, also under Wine on a
+// busy machine; a screen still without the awaited text after two minutes is stuck.
+constexpr auto kHangGuard = std::chrono::minutes(2);
 
 struct TerminalRun {
   std::vector<std::string> lines;
@@ -29,11 +33,21 @@ struct TerminalRun {
   std::string stalled;  // the text a step waited for in vain
 };
 
-bool ScreenShows(const screen_test::Screen& screen, const std::string& text) {
-  for (const std::string& line : screen.Lines()) {
-    if (line.find(text) != std::string::npos) return true;
+// The first line from `from` on (scrolled-off lines counted) that holds `text`, or -1.
+int LineShowing(const screen_test::Screen& screen, const std::string& text, int from) {
+  const std::vector<std::string> lines = screen.Lines();
+  for (std::size_t i = static_cast<std::size_t>(from); i < lines.size(); ++i) {
+    if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
   }
-  return false;
+  return -1;
+}
+
+// Wine's console takes the terminal (no line editing, no echo) when the program first reads; keys
+// typed before then would be edited and echoed by the terminal itself. The master side reads the
+// terminal's mode.
+bool ConsoleHasTerminal(int master) {
+  termios mode{};
+  return tcgetattr(master, &mode) == 0 && (mode.c_lflag & (ICANON | ECHO)) == 0;
 }
 
 // Reads what the program wrote for up to `limit`, rendering it and answering its queries.
@@ -60,20 +74,25 @@ TerminalRun RunOnTerminal(const std::vector<Step>& steps) {
     execl("/bin/sh", "sh", "-c", "exec " WINE_CERCHIO, static_cast<char*>(nullptr));
     _exit(127);
   }
+  // Each answer is typed once its question is on the screen, on a line below the previous one's,
+  // and Wine's console has the terminal: the program shows a question only when it is about to
+  // read the answer.
+  int shown_at = -1;
   for (const Step& step : steps) {
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (!ScreenShows(screen, step.wait_for) && Clock::now() < deadline) {
+    const auto deadline = Clock::now() + kHangGuard;
+    int line = -1;
+    while (((line = LineShowing(screen, step.wait_for, shown_at + 1)) < 0 || !ConsoleHasTerminal(master)) &&
+           Clock::now() < deadline) {
       if (!Pump(master, screen, std::chrono::milliseconds(100))) break;
     }
-    if (!ScreenShows(screen, step.wait_for)) {
+    if (line < 0 || !ConsoleHasTerminal(master)) {
       run.stalled = step.wait_for;
       break;
     }
-    // Let the program settle into its read before typing.
-    Pump(master, screen, std::chrono::milliseconds(300));
+    shown_at = line;
     if (write(master, step.type.data(), step.type.size()) < 0) break;
   }
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  const auto deadline = Clock::now() + kHangGuard;
   int raw = 0;
   while (waitpid(pid, &raw, WNOHANG) == 0 && Clock::now() < deadline) Pump(master, screen, std::chrono::milliseconds(50));
   if (waitpid(pid, &raw, WNOHANG) == 0) {
@@ -103,19 +122,11 @@ std::vector<std::string> FromPrompt(const std::vector<std::string>& lines) {
   return lines;
 }
 
-class WineTerminal : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!wine_test::CanRun(why)) GTEST_SKIP() << "not run: " << why;
-  }
-};
-
 const char kPrompt[] = "Inserisci il raggio del cerchio:";
 const char kQuestion[] = "Effettuare un calcolo con un nuovo raggio ?";
 const char kClosing[] = "Premi un tasto per uscire del programma...";
 
-TEST_F(WineTerminal, TheDialogueAsAPersonSeesIt) {
+TEST(WineTerminal, TheDialogueAsAPersonSeesIt) {
   const TerminalRun run = RunOnTerminal({{kPrompt, "5\r"}, {kQuestion, "n\r"}, {kClosing, "\r"}});
   EXPECT_EQ(run.stalled, "");
   EXPECT_EQ(run.status, 0);
@@ -131,8 +142,8 @@ TEST_F(WineTerminal, TheDialogueAsAPersonSeesIt) {
   EXPECT_EQ(FromPrompt(run.lines), expected) << Shown(run.lines);
 }
 
-TEST_F(WineTerminal, AnEmptyAnswerAsksAgain) {
-  const TerminalRun full = RunOnTerminal({{kPrompt, "1\r"}, {kQuestion, "\r"}, {"", "n\r"}, {kClosing, "\r"}});
+TEST(WineTerminal, AnEmptyAnswerAsksAgain) {
+  const TerminalRun full = RunOnTerminal({{kPrompt, "1\r"}, {kQuestion, "\r"}, {kQuestion, "n\r"}, {kClosing, "\r"}});
   EXPECT_EQ(full.stalled, "");
   EXPECT_EQ(full.status, 0);
   const std::vector<std::string> expected = {
@@ -149,7 +160,7 @@ TEST_F(WineTerminal, AnEmptyAnswerAsksAgain) {
   EXPECT_EQ(FromPrompt(full.lines), expected) << Shown(full.lines);
 }
 
-TEST_F(WineTerminal, LettersEndWith106AndTheReportFollowsTheTypedLine) {
+TEST(WineTerminal, LettersEndWith106AndTheReportFollowsTheTypedLine) {
   const TerminalRun run = RunOnTerminal({{kPrompt, "abc\r"}});
   EXPECT_EQ(run.stalled, "");
   EXPECT_EQ(run.status, 106);
