@@ -17,10 +17,6 @@ bool HoldsScopes(std::uint64_t tag) {
 // How many references a name is followed through before the search gives up.
 constexpr int kReferenceChain = 16;
 
-}  // namespace
-
-namespace {
-
 // Takes in one inlined copy met in the routine's scopes.
 bool ConsiderInlined(const DebugSections& sections, const Unit& unit, const Entry& entry, std::uint64_t address,
                      Routine& routine) {
@@ -64,7 +60,8 @@ bool FindRoutine(const DebugSections& sections, const Unit& unit, std::uint64_t 
   bool searched[kMaxDepth + 1] = {};
   int depth = 1;
   searched[depth] = true;
-  // Entries deeper than this lie in the routine found last; 0 before one is found.
+  // Entries deeper than this lie in the routine found last; 0 before one is found, -1 once the
+  // search has left its entries.
   int routine_depth = 0;
   while (depth > 0) {
     if (!reader.Next(entry)) return false;
