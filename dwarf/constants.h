@@ -11,6 +11,7 @@ inline constexpr std::uint64_t DW_TAG_lexical_block = 0x0b;
 inline constexpr std::uint64_t DW_TAG_compile_unit = 0x11;
 inline constexpr std::uint64_t DW_TAG_structure_type = 0x13;
 inline constexpr std::uint64_t DW_TAG_union_type = 0x17;
+inline constexpr std::uint64_t DW_TAG_inlined_subroutine = 0x1d;
 inline constexpr std::uint64_t DW_TAG_subprogram = 0x2e;
 inline constexpr std::uint64_t DW_TAG_namespace = 0x39;
 
@@ -23,6 +24,8 @@ inline constexpr std::uint64_t DW_AT_comp_dir = 0x1b;
 inline constexpr std::uint64_t DW_AT_abstract_origin = 0x31;
 inline constexpr std::uint64_t DW_AT_specification = 0x47;
 inline constexpr std::uint64_t DW_AT_ranges = 0x55;
+inline constexpr std::uint64_t DW_AT_call_file = 0x58;
+inline constexpr std::uint64_t DW_AT_call_line = 0x59;
 inline constexpr std::uint64_t DW_AT_str_offsets_base = 0x72;
 inline constexpr std::uint64_t DW_AT_addr_base = 0x73;
 inline constexpr std::uint64_t DW_AT_rnglists_base = 0x74;

@@ -112,6 +112,28 @@ void Fill(const DebugSections& sections, const LineProgram& program, const LineR
   out.line = row.line;
 }
 
+// The row in force at `address` as the routine sees it. The code of an inlined copy is the row of
+// the routine's statement that calls it, from where the copy starts; behind the end of a copy the
+// row in force counts from that end.
+bool RoutineRow(const DebugSections& sections, const LineProgram& program, std::uint64_t floor, std::uint64_t address,
+                const Routine& routine, std::string_view unit_file, TableRow& out) {
+  if (routine.call.found) {
+    LineRow call;
+    call.address = routine.call.stretch.low > floor ? routine.call.stretch.low : floor;
+    call.file = routine.call.file;
+    call.line = routine.call.line;
+    Fill(sections, program, call, unit_file, out);
+    return true;
+  }
+  LineRow row;
+  bool found = false;
+  if (!RowAt(program, floor, address, found, row)) return false;
+  if (!found) return true;
+  Fill(sections, program, row, unit_file, out);
+  if (routine.inlined_end_below > out.start) out.start = routine.inlined_end_below;
+  return true;
+}
+
 }  // namespace
 
 bool ReadTablePosition(const DebugSections& sections, std::uint64_t address, TablePosition& position) {
@@ -122,13 +144,17 @@ bool ReadTablePosition(const DebugSections& sections, std::uint64_t address, Tab
   std::string_view unit_name;
   const Search search = FindUnit(sections, address, cu, root, unit_name);
   if (search != Search::kFound) return search == Search::kAbsent;
-  const std::string_view unit_file = BaseName(unit_name);
+  // The file whose rows are the routine's own lines: that of the unit the routine was compiled
+  // in, which after link-time optimisation is not the unit holding its code.
+  std::string_view unit_file = BaseName(unit_name);
 
   Routine routine;
   if (!FindRoutine(sections, cu, address, routine)) return false;
   std::uint64_t floor = 0;
   if (routine.found) {
-    position.routine = RoutineName(sections, cu, routine.entry);
+    const RoutineOrigin origin = FindRoutineOrigin(sections, cu, routine.entry);
+    position.routine = origin.name;
+    unit_file = BaseName(origin.unit);
     floor = routine.stretch.low;
   }
 
@@ -137,17 +163,13 @@ bool ReadTablePosition(const DebugSections& sections, std::uint64_t address, Tab
   LineProgram program;
   if (root.stmt_list.form == 0 || !ReadLineProgram(sections, root.stmt_list.value, comp_dir, program)) return false;
 
-  LineRow row;
-  bool found = false;
-  if (!RowAt(program, floor, address, found, row)) return false;
-  if (!found) return true;
-  Fill(sections, program, row, unit_file, position.row);
-  if (row.address > floor) {
-    LineRow previous;
-    if (!RowAt(program, floor, row.address - 1, found, previous)) return false;
-    if (found) Fill(sections, program, previous, unit_file, position.previous);
-  }
-  return true;
+  if (!RoutineRow(sections, program, floor, address, routine, unit_file, position.row)) return false;
+  if (!position.row.found || position.row.start <= floor) return true;
+  const std::uint64_t below = position.row.start - 1;
+  // The copies inlined at the address below are others than those at the address.
+  Routine routine_below;
+  if (routine.found && !FindRoutine(sections, cu, below, routine_below)) return false;
+  return RoutineRow(sections, program, floor, below, routine_below, unit_file, position.previous);
 }
 
 }  // namespace dwarf

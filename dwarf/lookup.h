@@ -13,7 +13,7 @@ namespace dwarf {
 
 // One row of the line table: where a source line's code begins, and which line of which file
 // it is. File and line are left out for code inlined from another file (a header): that line is
-// not one of the unit's own.
+// not one of the own lines of the unit the routine was compiled in.
 struct TableRow {
   static constexpr std::size_t kCapacity = 255;
 

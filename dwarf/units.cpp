@@ -31,6 +31,8 @@ void Keep(Entry& entry, std::uint64_t attribute, const FormValue& value) {
     case DW_AT_ranges: entry.ranges = value; break;
     case DW_AT_abstract_origin: entry.abstract_origin = value; break;
     case DW_AT_specification: entry.declaration = value; break;
+    case DW_AT_call_file: entry.call_file = value; break;
+    case DW_AT_call_line: entry.call_line = value; break;
     case DW_AT_stmt_list: entry.stmt_list = value; break;
     case DW_AT_comp_dir: entry.comp_dir = value; break;
     case DW_AT_str_offsets_base: entry.str_offsets_base = value; break;
@@ -166,10 +168,9 @@ bool ReadRootEntry(const DebugSections& sections, Unit& unit, Entry& root) {
   return true;
 }
 
-bool UnitHolding(const DebugSections& sections, std::uint64_t offset, Unit& unit) {
+bool UnitHolding(const DebugSections& sections, std::uint64_t offset, Unit& unit, Entry& root) {
   for (std::uint64_t next = 0; ReadUnitHeader(sections, next, unit); next = unit.end) {
     if (offset >= unit.first_entry && offset < unit.end) {
-      Entry root;
       return ReadRootEntry(sections, unit, root);
     }
   }

@@ -35,6 +35,8 @@ struct Entry {
   FormValue ranges;
   FormValue abstract_origin;
   FormValue declaration;  // DW_AT_specification: the declaration this entry completes
+  FormValue call_file;  // of an inlined copy: where the routine it stands in calls it
+  FormValue call_line;
   FormValue stmt_list;
   FormValue comp_dir;
   FormValue str_offsets_base;
@@ -81,6 +83,6 @@ class EntryReader {
 bool ReadRootEntry(const DebugSections& sections, Unit& unit, Entry& root);
 
 // The unit whose bytes hold the entry at `offset` of .debug_info, with its root entry read.
-bool UnitHolding(const DebugSections& sections, std::uint64_t offset, Unit& unit);
+bool UnitHolding(const DebugSections& sections, std::uint64_t offset, Unit& unit, Entry& root);
 
 }  // namespace dwarf

@@ -1,5 +1,5 @@
 // The reader against libdw: both must answer alike for every byte of the dialogue's code in this
-// build's program, and of the probe unit's code.
+// build's program, and of the probe unit's code, compiled as usual and optimised at link time.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -7,12 +7,14 @@
 #include "dwarf/lookup.h"
 #include "tests/dwarf/libdw_lookup.h"
 #include "tests/dwarf/probe_files.h"
+#include "tests/support/not_run.h"
 
 namespace {
 
 struct Subject {
-  const char* file;
+  const char* file;  // empty when its compiler is not installed
   const char* unit;
+  const char* name;
 };
 
 void PrintTo(const Subject& subject, std::ostream* out) { *out << subject.unit; }
@@ -37,6 +39,7 @@ void ExpectSameRow(const dwarf::TableRow& ours, const dwarf_test::LibdwRow& thei
 
 TEST_P(LibdwAgreement, EveryByteOfTheUnitGetsTheSameAnswer) {
   const Subject& subject = GetParam();
+  if (*subject.file == '\0') CERCHIO_NOT_RUN("g++ is not installed", not_run::Cause::kMissing);
   const auto file = dwarf_test::LoadFile(subject.file);
   ASSERT_FALSE(file.empty()) << subject.file;
   dwarf::DebugSections sections;
@@ -67,10 +70,9 @@ TEST_P(LibdwAgreement, EveryByteOfTheUnitGetsTheSameAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, LibdwAgreement,
-                         testing::Values(Subject{CERCHIO_EXE, "cerchio.cpp"},
-                                         Subject{DWARF_PROBE_ELF, "probe_unit.cpp"}),
-                         [](const testing::TestParamInfo<Subject>& info) {
-                           return std::string(info.index == 0 ? "Dialogue" : "Probe");
-                         });
+                         testing::Values(Subject{CERCHIO_EXE, "cerchio.cpp", "Dialogue"},
+                                         Subject{DWARF_PROBE_ELF, "probe_unit.cpp", "Probe"},
+                                         Subject{DWARF_PROBE_LTO, "probe_unit.cpp", "ProbeLinkTime"}),
+                         [](const testing::TestParamInfo<Subject>& info) { return std::string(info.param.name); });
 
 }  // namespace

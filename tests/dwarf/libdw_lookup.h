@@ -18,7 +18,9 @@ struct LibdwRow {
 
 struct LibdwPosition {
   std::string routine;
-  LibdwRow row;       // the row libdw finds in force at the address, if it lies in the routine's stretch
+  // The row libdw finds in force at the address, if it lies in the routine's stretch; in a copy
+  // inlined into the routine, the routine's statement that calls it.
+  LibdwRow row;
   LibdwRow previous;  // the same just below where `row` starts
 };
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "dwarf/base_name.h"
+#include "dwarf/constants.h"
 #include "dwarf/ranges.h"
 #include "dwarf/units.h"
 
@@ -29,25 +30,80 @@ std::string RunCommand(const std::string& command, bool& ok) {
   return output;
 }
 
-std::vector<dwarf::Stretch> UnitStretches(const dwarf::DebugSections& sections,
-                                                     std::string_view unit) {
+namespace {
+
+bool Collect(void* context, const dwarf::Stretch& stretch) {
+  static_cast<std::vector<dwarf::Stretch>*>(context)->push_back(stretch);
+  return true;
+}
+
+// The units' extents in .debug_info, of those named `unit`.
+std::vector<dwarf::Stretch> NamedUnits(const dwarf::DebugSections& sections, std::string_view unit) {
   using namespace dwarf;
-  std::vector<Stretch> stretches;
+  std::vector<Stretch> units;
   Unit cu;
   for (std::uint64_t offset = 0; offset < sections.info.size && ReadUnitHeader(sections, offset, cu); offset = cu.end) {
     Entry root;
     std::string_view name;
-    if (!ReadRootEntry(sections, cu, root) || !ResolveString(root.name, sections, cu.encoding, cu.bases, name) ||
-        BaseName(name) != unit) {
+    if (ReadRootEntry(sections, cu, root) && ResolveString(root.name, sections, cu.encoding, cu.bases, name) &&
+        BaseName(name) == unit) {
+      units.push_back({cu.offset, cu.end});
+    }
+  }
+  return units;
+}
+
+// Whether the entry's references to its origin lead into one of `units`.
+bool FromUnits(const dwarf::DebugSections& sections, const dwarf::Unit& unit, dwarf::Entry entry,
+               const std::vector<dwarf::Stretch>& units) {
+  using namespace dwarf;
+  Unit holder = unit;
+  for (int step = 0; step < 16 && entry.abstract_origin.form != 0; ++step) {
+    std::uint64_t origin = 0;
+    if (!ResolveReference(entry.abstract_origin, holder.offset, origin)) return false;
+    for (const Stretch& extent : units) {
+      if (extent.low <= origin && origin < extent.high) return true;
+    }
+    Entry root;
+    if ((origin < holder.first_entry || origin >= holder.end) && !UnitHolding(sections, origin, holder, root)) {
+      return false;
+    }
+    EntryReader reader(sections, holder);
+    if (!reader.ReadAt(origin, entry)) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<dwarf::Stretch> UnitStretches(const dwarf::DebugSections& sections,
+                                                     std::string_view unit) {
+  using namespace dwarf;
+  const std::vector<Stretch> named = NamedUnits(sections, unit);
+  auto in_named = [&](std::uint64_t offset) {
+    for (const Stretch& extent : named) {
+      if (extent.low <= offset && offset < extent.high) return true;
+    }
+    return false;
+  };
+  std::vector<Stretch> stretches;
+  Unit cu;
+  for (std::uint64_t offset = 0; offset < sections.info.size && ReadUnitHeader(sections, offset, cu); offset = cu.end) {
+    Entry root;
+    if (!ReadRootEntry(sections, cu, root)) continue;
+    if (in_named(cu.offset)) {
+      ForEachStretch(sections, cu, root, Collect, &stretches);
       continue;
     }
-    ForEachStretch(
-        sections, cu, root,
-        [](void* context, const Stretch& stretch) {
-          static_cast<std::vector<Stretch>*>(context)->push_back(stretch);
-          return true;
-        },
-        &stretches);
+    // A link-time optimiser emits the unit's routines in a unit of its own, each referring back to
+    // its origin in the unit named.
+    EntryReader reader(sections, cu);
+    Entry entry;
+    while (!reader.at_end() && reader.Next(entry)) {
+      if (entry.tag == DW_TAG_subprogram && FromUnits(sections, cu, entry, named)) {
+        ForEachStretch(sections, cu, entry, Collect, &stretches);
+      }
+    }
   }
   return stretches;
 }

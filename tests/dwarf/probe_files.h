@@ -20,7 +20,8 @@ inline dwarf::Bytes AsBytes(const std::vector<std::uint8_t>& file) { return {fil
 std::string RunCommand(const std::string& command, bool& ok);
 
 // The stretches of code of the unit whose name ends in `unit`, through the reader's own
-// walk of the unit headers.
+// walk of the unit headers; after link-time optimisation, those of the routines that other units
+// hold for it.
 std::vector<dwarf::Stretch> UnitStretches(const dwarf::DebugSections& sections,
                                                      std::string_view unit);
 

@@ -59,11 +59,11 @@ Expected Expect(const ToolAnswer& here, const ToolAnswer* below, bool in_routine
   auto source = [](const dwarf_test::ToolFrame& frame) { return std::string(dwarf::BaseName(frame.file)); };
   // Where the routine (or this stretch of it) starts, no row of it lies below the address.
   const bool at_start = has_routine && (below == nullptr || below->routine() != here.routine());
-  if (!at_start && below != nullptr && Own(below->row(), unit)) {
-    expected.line = below->row().line;
-    expected.source = source(below->row());
-  } else if (has_routine && Own(here.row(), unit)) {
-    expected.source = source(here.row());
+  if (!at_start && below != nullptr && Own(below->routine_line(), unit)) {
+    expected.line = below->routine_line().line;
+    expected.source = source(below->routine_line());
+  } else if (has_routine && Own(here.routine_line(), unit)) {
+    expected.source = source(here.routine_line());
   }
   return expected;
 }
@@ -89,13 +89,13 @@ app::ShownPosition Shown(const DebugSections& sections, std::uint64_t address, p
 class ToolAgreement : public testing::TestWithParam<Probe> {};
 
 std::string ProbeName(const testing::TestParamInfo<Probe>& info) {
-  static const char* const kNames[] = {"Elf", "Pe64", "Pe32", "ElfArm64", "Dialogue"};
+  static const char* const kNames[] = {"Elf", "Pe64", "Pe32", "ElfArm64", "Dialogue", "ElfLinkTime"};
   return kNames[info.index];
 }
 
 TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
   const Probe& probe = GetParam();
-  if (*probe.file == '\0') CERCHIO_NOT_RUN(probe.missing, not_run::Cause::kMissing);
+  if (*probe.file == '\0' || *probe.addr2line == '\0') CERCHIO_NOT_RUN(probe.missing, not_run::Cause::kMissing);
   const auto file = dwarf_test::LoadFile(probe.file);
   ASSERT_FALSE(file.empty()) << probe.file;
   DebugSections sections;
@@ -167,7 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Probe{"ELF, aarch64-linux-gnu", DWARF_PROBE_ARM64, AARCH64_ADDR2LINE, AARCH64_NM,
                           "aarch64-linux-gnu-g++ is not installed"},
                     Probe{"the dialogue in this build's program", CERCHIO_EXE, ADDR2LINE, NM, "", "cerchio.cpp",
-                          {"main"}, nullptr}),
+                          {"main"}, nullptr},
+                    // Area is inlined into main there: its code is main's line that calls it.
+                    Probe{"ELF, GCC with link-time optimisation", DWARF_PROBE_LTO, LLVM_ADDR2LINE, NM,
+                          "g++ or llvm-addr2line is not installed", "probe_unit.cpp",
+                          {"main", "Sum", "MostlyFast", "Rare", "WithLambda", "WithHeaderCode"}}),
     ProbeName);
 
 }  // namespace

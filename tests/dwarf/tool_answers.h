@@ -20,7 +20,9 @@ struct ToolAnswer {
   std::vector<ToolFrame> frames;  // innermost first; the last is the routine itself
 
   const std::string& routine() const { return frames.back().function; }
-  const ToolFrame& row() const { return frames.front(); }
+  // The routine's own line: the row in force, or for code inlined into the routine, the routine's
+  // statement that calls it.
+  const ToolFrame& routine_line() const { return frames.back(); }
 };
 
 // Asks `tool` about every address in one run. Empty when the tool could not be run.
