@@ -4,7 +4,7 @@
 # the suite, the Windows program's checks under Wine included. `dist` makes the release packages
 # in dist/, `test-dist` tests them and builds them a second time elsewhere.
 .PHONY: setup setup-program configure configure-program build run test test-asan test-clang clean \
-        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 dist test-dist
+        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist test-dist
 
 # A suite or build that cannot be made here says "not built: ..." or "not run: ..." and succeeds;
 # with CERCHIO_REQUIRE_PLATFORMS=1 (CI) the same is a failure.
@@ -68,6 +68,14 @@ test-clang: setup
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang
 	@ctest --preset clang
+
+# The report's tests on a link-time-optimised program: IOCheck keeps its own frame and return
+# address, and the reader still names the dialogue's lines, when inlining crosses every file.
+LTO_TARGETS = cerchio fault_program e2e_tests fault_program_tests overflow_tests model_long_run_test dwarf_tests
+test-lto: setup
+	@cmake --preset lto >/dev/null
+	@cmake --build --preset lto --target $(LTO_TARGETS)
+	@ctest --preset lto -R 'e2e|Fault|Overflow|Radii|Redirect|Terminal|Broken|Agreement' -E windows
 
 # 64-bit ARM: cross-compiled, run under qemu-aarch64. The suite compares the program's output with
 # the x86-64 build's, so that one is built first.
