@@ -12,9 +12,17 @@ std::atomic<std::uint64_t> g_allocations{0};
 void Count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
 
+void EnsureCounting();
+}  // namespace
+
 namespace heap {
-std::uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t AllocationCount() {
+  EnsureCounting();
+  return g_allocations.load(std::memory_order_relaxed);
+}
 }  // namespace heap
+
+namespace {
 
 #ifdef CERCHIO_ASAN
 // The address sanitizer's allocator cannot be replaced, but it calls a hook on every allocation,
@@ -25,10 +33,18 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_allocation)(c
 namespace {
 void OnAllocation(const volatile void*, std::size_t) { Count(); }
 void OnRelease(const volatile void*) {}
-[[maybe_unused]] const int g_hooks_installed = __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease);
+// Installed once, by whichever comes first: this file's statics, or a count asked for by the
+// statics of another file, which may be set up before these.
+void EnsureCounting() { [[maybe_unused]] static const int installed = __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease); }
+[[maybe_unused]] const bool g_counting = (EnsureCounting(), true);
 }  // namespace
 
 #else
+namespace {
+// The replacements below count from the first allocation of the process.
+void EnsureCounting() {}
+}  // namespace
+
 // glibc's own allocator under its internal names, so that the replacements below can forward to
 // it without calling themselves.
 extern "C" {
