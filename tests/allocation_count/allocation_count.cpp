@@ -10,8 +10,6 @@ namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 
 void Count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
-}  // namespace
-
 void EnsureCounting();
 }  // namespace
 
@@ -21,8 +19,6 @@ std::uint64_t AllocationCount() {
   return g_allocations.load(std::memory_order_relaxed);
 }
 }  // namespace heap
-
-namespace {
 
 #ifdef CERCHIO_ASAN
 // The address sanitizer's allocator cannot be replaced, but it calls a hook on every allocation,
