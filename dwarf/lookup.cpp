@@ -166,9 +166,11 @@ bool ReadTablePosition(const DebugSections& sections, std::uint64_t address, Tab
   if (!RoutineRow(sections, program, floor, address, routine, unit_file, position.row)) return false;
   if (!position.row.found || position.row.start <= floor) return true;
   const std::uint64_t below = position.row.start - 1;
-  // The copies inlined at the address below are others than those at the address.
+  // The copies inlined at the address below are others than those at the address; and where the
+  // address lies behind every routine, in the padding after one, the address below may still lie
+  // in a copy inlined into the routine before it.
   Routine routine_below;
-  if (routine.found && !FindRoutine(sections, cu, below, routine_below)) return false;
+  if (!FindRoutine(sections, cu, below, routine_below)) return false;
   return RoutineRow(sections, program, floor, below, routine_below, unit_file, position.previous);
 }
 

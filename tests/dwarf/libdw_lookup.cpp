@@ -206,10 +206,10 @@ bool LibdwFile::Position(std::uint64_t address, LibdwPosition& position) {
   if (!RoutineRow(cu, floor, address, routine, unit_file, position.row)) return false;
   if (!position.row.found || position.row.start <= floor) return true;
   const Dwarf_Addr below = position.row.start - 1;
+  // Behind a routine's end, the address below may still lie in a copy inlined into it.
   RoutineAt routine_below;
-  if (routine.found && !InnermostRoutine(cu, below, false, routine_below)) return false;
+  if (!InnermostRoutine(cu, below, false, routine_below)) return false;
   return RoutineRow(cu, floor, below, routine_below, unit_file, position.previous);
-  return true;
 }
 
 }  // namespace dwarf_test
