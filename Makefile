@@ -50,14 +50,12 @@ test-windows: configure build-windows
 	@cmake --build --preset release
 	@ctest --preset release -L '^windows$$'
 
-# The i686 program under Wine, where the kernel runs 32-bit code: required there under
-# CERCHIO_REQUIRE_PLATFORMS=1, not run elsewhere.
+# The i686 program under Wine. The suite itself says "not run: <why>" where the kernel cannot run
+# 32-bit code, and fails under CERCHIO_REQUIRE_PLATFORMS=1 where it could but Wine's 32-bit loader
+# is missing.
 test-windows-i686: configure build-windows
 	@cmake --build --preset release
-	@if ! scripts/can-run-32-bit; then echo "not run: this kernel cannot run 32-bit code"; \
-	elif [ ! -e /usr/lib/wine/wine ]; then \
-	  $(call missing,not run: Wine cannot start 32-bit programs: wine32 is not installed); \
-	else ctest --preset release -L '^windows-i686$$'; fi
+	@ctest --preset release -L '^windows-i686$$'
 
 test-asan: setup
 	@cmake --preset asan >/dev/null

@@ -5,27 +5,20 @@
 // exactly (at most 19 digits, a power of ten within +-27), so the model knows the radius too.
 // Results within the margin of a rounding boundary or a power of ten are not compared: their radii
 // are left out of the run and counted.
-// usage: model_long_run_test PROGRAM
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "dialogue_text.h"
+#include "run_cerchio.h"
 #include "extended/extended.h"
 #include "tests/conversions/decimal_model.h"
 #include "tests/conversions/model_sweep.h"
 
 namespace {
-
-const char* g_program = nullptr;
 
 constexpr int kRadii = 20000;
 
@@ -51,31 +44,6 @@ std::string radius_token(digits_model::Source& source) {
   const std::int64_t exponent = scale + fraction_digits;
   if (exponent != 0) number += "e" + std::to_string(exponent);
   return (source.below(4) == 0 ? "-" : "") + number;
-}
-
-// What the program's run writes, and its exit status.
-struct PipeRun {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-PipeRun run_through_pipe(const std::string& input) {
-  const std::string dir = ::testing::TempDir();
-  const std::string out_path = dir + "model_long_run.out";
-  const std::string err_path = dir + "model_long_run.err";
-  const std::string command = "'" + std::string(g_program) + "' >'" + out_path + "' 2>'" + err_path + "'";
-  FILE* pipe = popen(command.c_str(), "w");
-  if (pipe == nullptr) return {};
-  std::fwrite(input.data(), 1, input.size(), pipe);
-  PipeRun run;
-  const int wait_status = pclose(pipe);
-  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  std::ifstream out(out_path, std::ios::binary);
-  run.out.assign(std::istreambuf_iterator<char>(out), {});
-  std::ifstream err(err_path, std::ios::binary);
-  run.err.assign(std::istreambuf_iterator<char>(err), {});
-  return run;
 }
 
 TEST(ModelLongRun, TwentyThousandRadiiPrintTheModelsDigits) {
@@ -110,8 +78,8 @@ TEST(ModelLongRun, TwentyThousandRadiiPrintTheModelsDigits) {
   expected += e2e::kClosing;
   std::cout << "model: " << tally << "; " << left_out << " radii left out, " << radii << " run\n";
 
-  const PipeRun run = run_through_pipe(input);
-  EXPECT_EQ(run.status, 0);
+  const e2e::RunResult run = e2e::run_cerchio(e2e::In::Pipe, e2e::Out::Pipe, input);
+  EXPECT_TRUE(run.exited && run.status == 0) << e2e::describe(run);
   EXPECT_EQ(run.err, "");
   if (run.out == expected) return;
   // The first difference, with the pass it falls in.
@@ -126,13 +94,3 @@ TEST(ModelLongRun, TwentyThousandRadiiPrintTheModelsDigits) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 2) {
-    std::cerr << "usage: model_long_run_test PROGRAM\n";
-    return 2;
-  }
-  g_program = argv[1];
-  return RUN_ALL_TESTS();
-}

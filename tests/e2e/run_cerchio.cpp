@@ -1,5 +1,7 @@
 #include "run_cerchio.h"
 
+#include "tests/support/child_process.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -22,38 +24,10 @@
 namespace e2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A hang guard, not a time limit: a run of the dialogue takes milliseconds, also
-// under the sanitizers or an emulator on a busy machine; a child still alive
-// after a minute is hanging, and that is a fault to report. A run under Wine
-// may ask for longer.
-#ifndef CERCHIO_RUN_LIMIT_SECONDS
-#define CERCHIO_RUN_LIMIT_SECONDS 60
-#endif
-constexpr auto kRunLimit = std::chrono::seconds(CERCHIO_RUN_LIMIT_SECONDS);
+using child_process::Clock;
 
 [[noreturn]] void fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
-}
-
-// The child's descriptors are set up with dup2 onto 0, 1 and 2; if the test
-// process itself had one of those closed, a new pipe could land there and be
-// clobbered by another dup2. Keeping 0..2 occupied rules that out.
-void occupy_standard_descriptors() {
-  static const bool done = [] {
-    for (int fd = 0; fd <= 2; ++fd) {
-      if (fcntl(fd, F_GETFD) == -1) {
-        int n = open("/dev/null", O_RDWR);
-        if (n != fd) fail("reopening a standard descriptor");
-      }
-    }
-    // Feeding a child that has already ended must not kill the test process;
-    // the child gets the default disposition back before exec.
-    signal(SIGPIPE, SIG_IGN);
-    return true;
-  }();
-  (void)done;
 }
 
 class Fd {
@@ -91,17 +65,6 @@ Fd temp_file() {
   return Fd(fd);
 }
 
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // the child is gone; what it did not read is its own affair
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
 std::string read_file(int fd) {
   std::string text;
   if (lseek(fd, 0, SEEK_SET) < 0) fail("lseek");
@@ -113,28 +76,6 @@ std::string read_file(int fd) {
     text.append(buf, static_cast<size_t>(n));
   }
   return text;
-}
-
-int remaining_ms(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Reads what is there, waiting until the deadline. False at end of file, on
-// a terminal whose slave side is gone (EIO), or when time is up.
-bool read_some(int fd, std::string& into, Clock::time_point deadline) {
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    int ready = poll(&p, 1, remaining_ms(deadline));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    char buf[4096];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    into.append(buf, static_cast<size_t>(n));
-    return true;
-  }
 }
 
 // Canonical mode with echo, output post-processing and CR translation off: the program's bytes
@@ -154,53 +95,16 @@ termios terminal_settings() {
   return tio;
 }
 
-// In the child between fork and exec: only async-signal-safe calls.
-void reset_signals_in_child() {
-  // Whether a vanished reader kills the program is part of what is tested,
-  // so the child must not inherit the test process's SIG_IGN.
-  signal(SIGPIPE, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
-// A build for another processor runs its program through the user-mode emulator.
-[[noreturn]] void exec_cerchio() {
-#ifdef CERCHIO_EMULATOR
-  execl(CERCHIO_EMULATOR, CERCHIO_EMULATOR, "-L", CERCHIO_EMULATOR_ROOT, CERCHIO_BINARY, static_cast<char*>(nullptr));
-#else
-  execl(CERCHIO_BINARY, "cerchio", static_cast<char*>(nullptr));
-#endif
-  _exit(127);
-}
-
-void finish(pid_t pid, RunResult& r, Clock::time_point deadline) {
-  int st = 0;
-  for (;;) {
-    pid_t w = waitpid(pid, &st, WNOHANG);
-    if (w == pid) break;
-    if (w < 0 && errno != EINTR) fail("waitpid");
-    if (Clock::now() >= deadline) {
-      kill(pid, SIGKILL);
-      while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-      }
-      r.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  if (WIFEXITED(st)) {
-    r.exited = true;
-    r.status = WEXITSTATUS(st);
-  } else if (WIFSIGNALED(st)) {
-    r.signal = WTERMSIG(st);
-  }
-}
-
 }  // namespace
 
+void take_ending(const child_process::Ending& ending, RunResult& r) {
+  r.exited = ending.exited;
+  r.status = ending.status;
+  r.signal = ending.signal;
+  r.timed_out = ending.timed_out;
+}
+
 RunResult run_cerchio(In in, Out out, std::string_view input) {
-  occupy_standard_descriptors();
   RunResult r;
   Fd err = temp_file();
   if (in == In::Terminal && out == Out::Terminal) throw std::invalid_argument("both sides on the terminal");
@@ -214,7 +118,6 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
     master.reset(m);
     slave.reset(sl);
     fcntl(m, F_SETFD, FD_CLOEXEC);
-    fcntl(sl, F_SETFD, FD_CLOEXEC);
   }
 
   Fd in_child, in_parent;  // the child's stdin; the parent's end of a pipe
@@ -224,14 +127,11 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
       if (pipe2(p, O_CLOEXEC) < 0) fail("pipe2");
       in_child.reset(p[0]);
       in_parent.reset(p[1]);
-      // A pipe holds 64 KiB; one write of the whole input also keeps the
-      // bytes together for a reader that asks for 256 at a time.
-      if (input.size() > 60000) throw std::invalid_argument("input too long for a pipe");
       break;
     }
     case In::File:
       in_child = temp_file();
-      write_all(in_child.get(), input);
+      child_process::WriteAll(in_child.get(), input);
       if (lseek(in_child.get(), 0, SEEK_SET) < 0) fail("lseek");
       break;
     case In::Closed:
@@ -247,7 +147,7 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
     case In::Terminal:
       in_child = std::move(slave);
       // Typed ahead: the terminal keeps the lines and hands the program one per read.
-      write_all(master.get(), input);
+      child_process::WriteAll(master.get(), input);
       break;
   }
 
@@ -276,43 +176,28 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
       break;
   }
 
-  const auto deadline = Clock::now() + kRunLimit;
-  pid_t pid = fork();
-  if (pid < 0) fail("fork");
-  if (pid == 0) {
-    reset_signals_in_child();
-    if (in_child.get() >= 0) {
-      dup2(in_child.get(), 0);
-    } else {
-      close(0);
-    }
-    if (out_child.get() >= 0) {
-      dup2(out_child.get(), 1);
-    } else {
-      close(1);
-    }
-    dup2(err.get(), 2);
-    exec_cerchio();
-  }
-
+  const auto deadline = Clock::now() + child_process::kHangGuard;
+  const pid_t pid =
+      child_process::Start(child_process::ProgramCommand(), {in_child.get(), out_child.get(), err.get()});
   in_child.reset();
-  if (in == In::Pipe) {
-    write_all(in_parent.get(), input);
-    in_parent.reset();
-  }
-  if (out == Out::Pipe) {
-    out_child.reset();
-    while (read_some(out_parent.get(), r.out, deadline)) {
+  if (out != Out::File) out_child.reset();
+
+  // What the program writes, read while it runs: a pipe's reader, or the terminal's screen,
+  // until the program's end closes the slave side.
+  const int shown = out == Out::Pipe ? out_parent.get() : master.get();
+  std::string& shown_text = out == Out::Pipe || out == Out::Terminal ? r.out : r.screen;
+  if (in == In::Pipe && shown >= 0) {
+    child_process::Exchange(in_parent.release(), input, shown, shown_text, deadline);
+  } else {
+    if (in == In::Pipe) {
+      child_process::WriteAll(in_parent.get(), input);
+      in_parent.reset();
     }
+    if (shown >= 0) child_process::Drain(shown, shown_text, deadline);
   }
-  if (master.get() >= 0) {
-    // The screen, until the program's end closes the slave side.
-    if (out == Out::Terminal) out_child.reset();
-    std::string& screen = out == Out::Terminal ? r.out : r.screen;
-    while (read_some(master.get(), screen, deadline)) {
-    }
-  }
-  finish(pid, r, deadline);
+  // With input from a terminal and output to a pipe, the terminal's screen too.
+  if (out == Out::Pipe && master.get() >= 0) child_process::Drain(master.get(), r.screen, deadline);
+  take_ending(child_process::Reap(pid, deadline), r);
   if (out == Out::File) r.out = read_file(out_child.get());
   r.out = mask_addresses(std::move(r.out));
   r.screen = mask_addresses(std::move(r.screen));
@@ -321,45 +206,35 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
 }
 
 RunResult run_cerchio_pty(const std::vector<PtyStep>& steps) {
-  occupy_standard_descriptors();
   RunResult r;
   Fd err = temp_file();
-
   termios tio = terminal_settings();
+  int m = -1, sl = -1;
+  if (openpty(&m, &sl, nullptr, &tio, nullptr) < 0) fail("openpty");
+  Fd master(m), slave(sl);
+  fcntl(m, F_SETFD, FD_CLOEXEC);
 
-  const auto deadline = Clock::now() + kRunLimit;
-  int master_fd = -1;
-  pid_t pid = forkpty(&master_fd, nullptr, &tio, nullptr);
-  if (pid < 0) fail("forkpty");
-  if (pid == 0) {
-    reset_signals_in_child();
-    dup2(err.get(), 2);
-    exec_cerchio();
-  }
-  Fd master(master_fd);
+  const auto deadline = Clock::now() + child_process::kHangGuard;
+  // Started as from a shell on the terminal: it is the program's controlling terminal.
+  const pid_t pid = child_process::Start(child_process::ProgramCommand(), {slave.get(), slave.get(), err.get()},
+                                         {.controlling_terminal = 0});
+  slave.reset();
 
-  size_t from = 0;
+  std::size_t from = 0;  // behind what the previous step waited for
   for (const PtyStep& step : steps) {
-    if (!step.wait_for.empty()) {
-      size_t at;
-      while ((at = r.out.find(step.wait_for, from)) == std::string::npos) {
-        if (!read_some(master.get(), r.out, deadline)) break;
-      }
-      if (at == std::string::npos) {
-        r.stalled = step.wait_for;
-        break;
-      }
-      from = at + step.wait_for.size();
+    if (!step.wait_for.empty() && child_process::DrainUntil(master.get(), r.out, from, step.wait_for, deadline) !=
+                                      child_process::Drained::kFound) {
+      r.stalled = step.wait_for;
+      break;
     }
-    write_all(master.get(), step.send);
+    child_process::WriteAll(master.get(), step.send);
   }
-  if (r.stalled.empty()) {
-    while (read_some(master.get(), r.out, deadline)) {
-    }
-  }
+  if (r.stalled.empty()) child_process::Drain(master.get(), r.out, deadline);
   // A run that stopped short may still be on its way out; one that waits
   // for input will not get any more.
-  finish(pid, r, r.stalled.empty() ? deadline : std::min(deadline, Clock::now() + std::chrono::milliseconds(200)));
+  take_ending(child_process::Reap(pid, r.stalled.empty() ? deadline
+                                                         : std::min(deadline, Clock::now() + std::chrono::milliseconds(200))),
+              r);
   r.out = mask_addresses(std::move(r.out));
   r.err = mask_addresses(read_file(err.get()));
   return r;

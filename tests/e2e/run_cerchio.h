@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "address_mask.h"
+#include "tests/support/child_process.h"
 
 namespace e2e {
 
@@ -56,6 +57,9 @@ RunResult run_cerchio(In in, Out out, std::string_view input);
 // Standard input and output on the slave side of a pseudo-terminal in
 // canonical mode with echo, output post-processing and CR translation off.
 RunResult run_cerchio_pty(const std::vector<PtyStep>& steps);
+
+// How a child ended, into the result.
+void take_ending(const child_process::Ending& ending, RunResult& r);
 
 // Bytes as C-like escapes, for failure messages.
 std::string escaped(std::string_view bytes);

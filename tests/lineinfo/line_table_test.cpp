@@ -8,6 +8,7 @@
 #include "platform/line_table.h"
 #include "platform/line_table_file.h"
 #include "tests/lineinfo/probe_routines.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -71,11 +72,12 @@ TEST(LineTable, DescribesAnyUnitOfTheFile) {
 
 TEST(LineTable, AFileWithoutATableFails) {
   const probe::CallSites calls = probe::TwoCalls();
-  for (const char* path : {LINEINFO_STRIPPED_PROBE, "/nonexistent/cerchio"}) {
+  ASSERT_FALSE(child_process::Argument("stripped-probe").empty()) << "give --stripped-probe=PATH";
+  for (const std::string& path : {child_process::Argument("stripped-probe"), std::string("/nonexistent/cerchio")}) {
     platform::LineInfo info;
     info.routine.assign("stale");
     info.row.line = 99;
-    EXPECT_FALSE(platform::ReadLineInfo(path, 0, calls.first, info)) << path;
+    EXPECT_FALSE(platform::ReadLineInfo(path.c_str(), 0, calls.first, info)) << path;
     EXPECT_TRUE(info.routine.empty() && info.row.source.empty() && info.row.line == 0 && info.row.start == nullptr)
         << path;
   }

@@ -14,6 +14,7 @@
 #include "child_run.h"
 #include "dialogue_text.h"
 #include "run_cerchio.h"
+#include "tests/support/child_process.h"
 
 namespace robustness {
 namespace {
@@ -61,7 +62,7 @@ class TerminalHangup : public ::testing::TestWithParam<HangupCase> {};
 
 TEST_P(TerminalHangup, EndsWithReadFault) {
   const HangupCase& c = GetParam();
-  const e2e::RunResult r = run_until_hangup(CERCHIO_BINARY, c.typed);
+  const e2e::RunResult r = run_until_hangup(child_process::Argument("program"), c.typed);
   EXPECT_EQ(r.stalled, "");
   ExpectRun(r, c.out, c.status);
 }
@@ -127,7 +128,7 @@ TEST(LongReport, FullBuffersComeBeforeOutputsPendingText) {
   const int out = mkstemp(path);
   ASSERT_GE(out, 0);
   unlink(path);
-  const e2e::RunResult r = run_with(LONG_REPORT_PROGRAM, in, out);
+  const e2e::RunResult r = run_with(child_process::Argument("long-report-program"), in, out);
   std::string file;
   char chunk[4096];
   for (ssize_t n; (n = pread(out, chunk, sizeof chunk, static_cast<off_t>(file.size()))) > 0;) {

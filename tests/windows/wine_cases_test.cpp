@@ -1,7 +1,9 @@
 // The Windows program under Wine through the redirections a user makes: the overflow points,
 // the character devices, a pipe without a reader, the report's addresses and the copy without
 // debug information. Differences of Wine from Windows are stated in the output as such.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,35 +15,49 @@
 #include "dialogue_text.h"
 #include "overflow_points.h"
 #include "run_cerchio.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
 using namespace e2e;
 
-// Runs a shell command line with `input` on standard input (a temporary file) and gives its
-// standard output (another temporary file, unless the line redirects it) and exit status.
-struct ShellRun {
+// A run with standard input a file: a temporary one holding `input`, or `in_path`; and standard
+// output a file: `out_path`, or a temporary one whose bytes come back, addresses unmasked.
+struct FileRun {
   int status = -1;
   std::string out;
 };
 
-ShellRun RunShell(const std::string& command, const std::string& input, const std::string& out_target = "") {
-  char in_path[] = "/tmp/cerchio-wine-in-XXXXXX";
-  char out_path[] = "/tmp/cerchio-wine-out-XXXXXX";
-  close(mkstemp(in_path));
-  close(mkstemp(out_path));
-  std::ofstream(in_path, std::ios::binary) << input;
-  const std::string target = out_target.empty() ? out_path : out_target;
-  const std::string line = command + " < '" + in_path + "' > '" + target + "' 2>/dev/null";
-  ShellRun run;
-  const int raw = std::system(line.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(out_path, std::ios::binary);
-  run.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  std::remove(in_path);
-  std::remove(out_path);
+FileRun RunWithFiles(const std::string& program, const std::string& input, const char* out_path = nullptr,
+                     const char* in_path = nullptr) {
+  char in_name[] = "/tmp/cerchio-wine-in-XXXXXX";
+  char out_name[] = "/tmp/cerchio-wine-out-XXXXXX";
+  const int in = in_path != nullptr ? open(in_path, O_RDONLY) : mkstemp(in_name);
+  const int out = out_path != nullptr ? open(out_path, O_WRONLY) : mkstemp(out_name);
+  if (in_path == nullptr) {
+    unlink(in_name);
+    child_process::WriteAll(in, input);
+    lseek(in, 0, SEEK_SET);
+  }
+  if (out_path == nullptr) unlink(out_name);
+  FileRun run;
+  const int null = open("/dev/null", O_WRONLY);
+  const pid_t pid = child_process::Start(child_process::CommandFor(program), {in, out, null});
+  const child_process::Ending ending =
+      child_process::Reap(pid, child_process::Clock::now() + child_process::kHangGuard);
+  if (ending.exited) run.status = ending.status;
+  char chunk[4096];
+  for (ssize_t n; out_path == nullptr && (n = pread(out, chunk, sizeof chunk, static_cast<off_t>(run.out.size()))) > 0;) {
+    run.out.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(null);
+  close(in);
+  close(out);
   return run;
 }
+
+// The Windows program, as the command line names it.
+std::string Program() { return child_process::Argument("program"); }
 
 const std::string kFive = pass("78.540", "31.416");
 
@@ -61,10 +77,10 @@ TEST(Wine, OverflowPointsEndWith205WhereTheStatementsStand) {
 TEST(Wine, TheNullDeviceIsACharacterDevice) {
   // Output to /dev/null is a console to the program: every statement is handed over, and
   // every write succeeds.
-  EXPECT_EQ(RunShell(WINE_CERCHIO, "5\r\nn\r\n\r\n", "/dev/null").status, 0);
-  EXPECT_EQ(RunShell(WINE_CERCHIO, "abc\r\n", "/dev/null").status, 106);
+  EXPECT_EQ(RunWithFiles(Program(), "5\r\nn\r\n\r\n", "/dev/null").status, 0);
+  EXPECT_EQ(RunWithFiles(Program(), "abc\r\n", "/dev/null").status, 106);
   // Input from /dev/null ends at once: the radius read finds no number.
-  const ShellRun from_null = RunShell(WINE_CERCHIO " < /dev/null", "");
+  const FileRun from_null = RunWithFiles(Program(), "", nullptr, "/dev/null");
   EXPECT_EQ(from_null.status, 106);
   EXPECT_TRUE(SameBytes(mask_addresses(from_null.out), ends_in_report(kPrompt, 106, kLineReadRadius)));
 }
@@ -109,7 +125,7 @@ std::vector<unsigned long> ReportAddresses(const std::string& out) {
 }
 
 TEST(Wine, ReportAddressesAreTheAbsoluteCodeAddresses) {
-  const ShellRun run = RunShell(WINE_CERCHIO, "abc\r\n");
+  const FileRun run = RunWithFiles(Program(), "abc\r\n");
   ASSERT_EQ(run.status, 106);
   const auto addresses = ReportAddresses(run.out);
   ASSERT_EQ(addresses.size(), 3u) << run.out;
@@ -117,7 +133,7 @@ TEST(Wine, ReportAddressesAreTheAbsoluteCodeAddresses) {
   for (unsigned long a : addresses) EXPECT_TRUE(a >= 0x00401000 && a < 0x00500000) << std::hex << a;
   // The tool that reads the same table puts the address one byte back on the radius statement.
   char command[512];
-  std::snprintf(command, sizeof command, "%s -e '%s' 0x%lx", MINGW_ADDR2LINE, WINDOWS_CERCHIO, addresses[0] - 1);
+  std::snprintf(command, sizeof command, "%s -e '%s' 0x%lx", MINGW_ADDR2LINE, Program().c_str(), addresses[0] - 1);
   FILE* pipe = popen(command, "r");
   ASSERT_NE(pipe, nullptr);
   char line[512] = {};
@@ -125,14 +141,14 @@ TEST(Wine, ReportAddressesAreTheAbsoluteCodeAddresses) {
   pclose(pipe);
   EXPECT_NE(std::string(line).find("/app/cerchio.cpp:12"), std::string::npos) << line;
   // The same build prints the same digits on every run.
-  EXPECT_EQ(RunShell(WINE_CERCHIO, "abc\r\n").out, run.out);
+  EXPECT_EQ(RunWithFiles(Program(), "abc\r\n").out, run.out);
 }
 
 TEST(Wine, ACopyWithoutDebugInformationGivesPlainLines) {
   const std::string stripped = std::string(WINE_DIR) + "/cerchio-stripped.exe";
-  const std::string strip = std::string(MINGW_OBJCOPY) + " --strip-debug '" WINDOWS_CERCHIO "' '" + stripped + "'";
+  const std::string strip = std::string(MINGW_OBJCOPY) + " --strip-debug '" + Program() + "' '" + stripped + "'";
   ASSERT_EQ(std::system(strip.c_str()), 0);
-  const ShellRun run = RunShell(std::string(WINE_RUN " ") + "'" + stripped + "'", "abc\r\n");
+  const FileRun run = RunWithFiles(stripped, "abc\r\n");
   EXPECT_EQ(run.status, 106);
   EXPECT_EQ(mask_addresses(run.out), kPrompt + report(106, kAddressLine, 1));
 }

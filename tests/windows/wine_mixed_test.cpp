@@ -15,14 +15,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/windows/screen.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using child_process::Clock;
 
 enum class Side { kInput, kOutput };  // the handle on the terminal
 
@@ -31,9 +33,6 @@ struct MixedRun {
   std::string file;                 // the output file's bytes, with the input on the terminal
   int status = -1;
 };
-
-// A generous bound on a run that takes well under a second, only so that a hanging run ends.
-constexpr auto kHangGuard = std::chrono::seconds(30);
 
 // The program writes no query to a terminal it only reads from, but Wine's console may; the
 // screen answers them as a terminal would.
@@ -66,17 +65,14 @@ MixedRun RunMixed(Side terminal, const std::string& bytes) {
   termios settings{};
   settings.c_cflag = CS8 | CREAD | CLOCAL;
   settings.c_cc[VMIN] = 1;
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, &settings, &size);
-  if (pid == 0) {
-    if (terminal == Side::kOutput) {
-      dup2(in_pipe[0], 0);
-    } else {
-      dup2(out_fd, 1);
-    }
-    execl("/bin/sh", "sh", "-c", "exec " WINE_CERCHIO, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, &settings, &size) != 0) return run;
+  // The terminal is the program's controlling one, as for a program started from a shell on it.
+  const bool output_on_terminal = terminal == Side::kOutput;
+  const pid_t pid = child_process::Start(child_process::ProgramCommand(),
+                                         {output_on_terminal ? in_pipe[0] : slave, output_on_terminal ? slave : out_fd, slave},
+                                         {.controlling_terminal = output_on_terminal ? 1 : 0});
+  close(slave);
   if (terminal == Side::kOutput) {
     close(in_pipe[0]);
     if (write(in_pipe[1], bytes.data(), bytes.size()) < 0) perror("write to the pipe");
@@ -85,18 +81,15 @@ MixedRun RunMixed(Side terminal, const std::string& bytes) {
     // Typed ahead: the terminal keeps the lines until the program reads them.
     if (write(master, bytes.data(), bytes.size()) < 0) perror("write to the terminal");
   }
-  const auto deadline = Clock::now() + kHangGuard;
-  int raw = 0;
-  while (waitpid(pid, &raw, WNOHANG) == 0 && Clock::now() < deadline) Pump(master, screen, 50);
-  if (waitpid(pid, &raw, WNOHANG) == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &raw, 0);
-  }
+  const auto deadline = Clock::now() + child_process::kHangGuard;
+  std::optional<child_process::Ending> ending;
+  while (!(ending = child_process::Ended(pid)) && Clock::now() < deadline) Pump(master, screen, 50);
+  if (!ending) ending = child_process::Reap(pid, deadline);
   // What was written just before the end.
   while (Pump(master, screen, 200)) {
   }
   close(master);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.status = ending->exited ? ending->status : -1;
   const std::vector<std::string> lines = screen.Lines();
   std::size_t first = 0;
   while (first < lines.size() && lines[first].empty()) ++first;

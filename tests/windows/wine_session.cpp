@@ -1,7 +1,9 @@
-// The main of every test program of the Windows build. Its cases run in one Wine session, started
-// before the first case and ended after the last, so that each run of a Windows program pays only
-// its own start-up. Where Wine or the program is missing, or this machine cannot run it, no case
-// runs and the whole program ends as not run, with the reason.
+// The main of every test program of the Windows build. The Windows program it runs is named as
+// for the harness's other programs (--program), with the session's runner as the launcher. Its
+// cases run in one Wine session, started before the first case and ended after the last, so that
+// each run of a Windows program pays only its own start-up. Where Wine or the program is missing,
+// or this machine cannot run it, no case runs and the whole program ends as not run, with the
+// reason.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/child_process.h"
 #include "tests/support/not_run.h"
 
 namespace {
@@ -45,10 +48,11 @@ std::string WhyNot(not_run::Cause& cause) {
   const int status = pclose(check);
   if (!why.empty() && why.back() == '\n') why.pop_back();
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    const std::string program = child_process::Argument("program");
     struct stat st {};
-    if (stat(WINDOWS_PROGRAM, &st) == 0) return "";
+    if (stat(program.c_str(), &st) == 0) return "";
     cause = not_run::Cause::kMissing;
-    return WINDOWS_PROGRAM " is not built (make build-windows)";
+    return program + " is not built (make build-windows)";
   }
   cause = WIFEXITED(status) && WEXITSTATUS(status) == 2 ? not_run::Cause::kBeyondThisMachine
                                                         : not_run::Cause::kMissing;
@@ -59,6 +63,12 @@ std::string WhyNot(not_run::Cause& cause) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  if (!child_process::TakeArguments(argc, argv)) return 2;
+  if (child_process::Argument("program").empty() || child_process::Argument("launcher").empty()) {
+    std::fprintf(stderr, "%s: give --program=PATH (the Windows program) and --launcher=PATH (the session's runner)\n",
+                 argv[0]);
+    return 2;
+  }
   not_run::Cause cause{};
   const std::string why = WhyNot(cause);
   if (!why.empty()) return not_run::Exit(why, cause);

@@ -9,23 +9,24 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/windows/screen.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using child_process::Clock;
 
 struct Step {
   std::string wait_for;  // text that must be on the screen, below the previous step's, before typing
   std::string type;      // keys; Enter is a carriage return, as a terminal sends it
 };
 
-// A hang guard, not a time limit: the program answers within a second, also under Wine on a
-// busy machine; a screen still without the awaited text after two minutes is stuck.
-constexpr auto kHangGuard = std::chrono::minutes(2);
+// A hang guard, not a time limit, for each step: a screen still without the awaited text then is stuck.
+using child_process::kHangGuard;
 
 struct TerminalRun {
   std::vector<std::string> lines;
@@ -68,12 +69,12 @@ TerminalRun RunOnTerminal(const std::vector<Step>& steps) {
   TerminalRun run;
   screen_test::Screen screen(40, 100);
   winsize size{40, 100, 0, 0};
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid == 0) {
-    execl("/bin/sh", "sh", "-c", "exec " WINE_CERCHIO, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return run;
+  // The terminal is the program's controlling one, as for a program started from a shell on it.
+  const pid_t pid =
+      child_process::Start(child_process::ProgramCommand(), {slave, slave, slave}, {.controlling_terminal = 0});
+  close(slave);
   // Each answer is typed once its question is on the screen, on a line below the previous one's,
   // and Wine's console has the terminal: the program shows a question only when it is about to
   // read the answer.
@@ -93,17 +94,16 @@ TerminalRun RunOnTerminal(const std::vector<Step>& steps) {
     if (write(master, step.type.data(), step.type.size()) < 0) break;
   }
   const auto deadline = Clock::now() + kHangGuard;
-  int raw = 0;
-  while (waitpid(pid, &raw, WNOHANG) == 0 && Clock::now() < deadline) Pump(master, screen, std::chrono::milliseconds(50));
-  if (waitpid(pid, &raw, WNOHANG) == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &raw, 0);
+  std::optional<child_process::Ending> ending;
+  while (!(ending = child_process::Ended(pid)) && Clock::now() < deadline) {
+    Pump(master, screen, std::chrono::milliseconds(50));
   }
+  if (!ending) ending = child_process::Reap(pid, deadline);
   // What the program wrote just before it ended.
   while (Pump(master, screen, std::chrono::milliseconds(200))) {
   }
   close(master);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.status = ending->exited ? ending->status : -1;
   run.lines = screen.Lines();
   return run;
 }
