@@ -152,14 +152,7 @@ TEST(PromisedRuns, ThroughAPipe) {
                     "\r\n"
                     "Premi un tasto per uscire del programma...\r\n"),
             0);
-  std::vector<std::string> report;
-  for (const char* loc : {"  $XXXXXXXX\r\n", "  $XXXXXXXX  main,  line 12 of cerchio.cpp\r\n"}) {
-    report.push_back(std::string("Inserisci il raggio del cerchio:  Runtime error 106 at $XXXXXXXX\r\n") + loc +
-                     "  $XXXXXXXX\r\n"
-                     "\r\n");
-  }
-  if (kLocationNamesSource) report.erase(report.begin());
-  ExpectRun(run_cerchio(In::Pipe, Out::Pipe, "abc\n"), report, 106);
+  ExpectRun(run_cerchio(In::Pipe, Out::Pipe, "abc\n"), ends_in_report(kPrompt, 106, kLineReadRadius), 106);
 }
 
 }  // namespace

@@ -137,10 +137,8 @@ TEST(LongReport, FullBuffersComeBeforeOutputsPendingText) {
   close(in);
   close(out);
 
-  const std::string line = "  $XXXXXXXX\r\n";
-  std::string report = "Runtime error 202 at $XXXXXXXX\r\n" + line;
-  for (int i = 0; i < 257; ++i) report += line;
-  report += "\r\n";
+  // The location and 257 frames, each shown by its address alone.
+  const std::string report = e2e::report(202, e2e::kAddressLine, 257);
   const std::size_t written_early = (report.size() - 1) / 256 * 256;
   ASSERT_EQ(file.find(pending), written_early) << e2e::escaped(file);
   EXPECT_EQ(e2e::mask_addresses(file.erase(written_early, pending.size())), report);

@@ -76,13 +76,9 @@ class RaisedCodeTest : public ::testing::TestWithParam<RaisedCode> {
 // The report of a raised code starts in the system's own code, whose frames are its own affair:
 // the walk's lines are counted by what the system left, so any number of them is accepted.
 ::testing::AssertionResult IsReportWithAnyWalk(const std::string& got, const std::string& mode_line, int number) {
-  const std::string head = mode_line + "Runtime error " + std::to_string(number) + " at $XXXXXXXX" + kCrLf;
-  const std::string line = kAddressLine + kCrLf;
-  std::string expected = head + line;
-  while (expected.size() < got.size() && got.compare(0, expected.size() + line.size(), expected + line) == 0) {
-    expected += line;
-  }
-  expected += kCrLf;
+  // The first report with as many frame lines as fill the bytes got.
+  std::string expected = mode_line + report(number, kAddressLine, 0);
+  for (int frames = 1; expected.size() < got.size(); ++frames) expected = mode_line + report(number, kAddressLine, frames);
   if (got == expected) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got:\n" << escaped(got) << "\nexpected a report like:\n" << escaped(expected);
 }
