@@ -1,5 +1,6 @@
-// Runs the built calculator as a child process with exact input bytes and
-// collects exact output bytes and how the process ended.
+// Runs the program under test (the calculator, or a test program built from its code: the one
+// named by --program, see tests/support/child_process.h) with exact input bytes on each kind of
+// standard handle, and collects exact output bytes and how the process ended.
 #pragma once
 
 #include <string>
