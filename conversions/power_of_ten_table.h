@@ -27,20 +27,27 @@ struct PowerOfTenTable {
   std::uint16_t sign_exponent[kFirstOverflowingPowerOfTen];
 };
 
+// The chain in `Real`, each product made by `times_ten`.
+template <class Real, class TimesTen>
+constexpr PowerOfTenTable Chain(TimesTen times_ten) {
+  PowerOfTenTable table{};
+  Real power = extended::real_whole<Real>(1);
+  for (std::int32_t n = 0;; ++n) {
+    const extended::ExtendedBits bits = extended::real_bits(power);
+    table.significand[n] = bits.significand;
+    table.sign_exponent[n] = bits.sign_exponent;
+    if (n + 1 == kFirstOverflowingPowerOfTen) return table;
+    power = times_ten(power);
+  }
+}
+
 #if CERCHIO_HAS_SOFT_EXTENDED
 // The chain in the software extended type, whose products are the x87's bit for bit.
 constexpr PowerOfTenTable SoftExtendedChain() {
-  PowerOfTenTable table{};
-  const extended::SoftExtended ten = extended::soft_from_int32(10);
-  extended::SoftExtended power = extended::soft_from_int32(1);
-  std::uint8_t flags = 0;
-  for (std::int32_t n = 0;; ++n) {
-    table.significand[n] = power.significand();
-    table.sign_exponent[n] = power.sign_exponent();
-    if (n + 1 == kFirstOverflowingPowerOfTen) return table;
-    power = extended::soft_multiply(power, ten, flags);
-  }
-  return table;
+  return Chain<extended::SoftExtended>([](extended::SoftExtended power) {
+    std::uint8_t flags = 0;
+    return extended::soft_multiply(power, extended::soft_from_int32(10), flags);
+  });
 }
 #endif
 
@@ -48,21 +55,7 @@ constexpr PowerOfTenTable SoftExtendedChain() {
 // The chain in the compiler's own arithmetic for the target's long double, the same 80-bit format
 // rounded the same way. For 32-bit targets, which lack the 128-bit integers of the software type.
 constexpr PowerOfTenTable LongDoubleChain() {
-  // Little-endian: the significand in bytes 0 to 7, sign and exponent in 8 and 9, padding after.
-  struct Bytes {
-    unsigned char at[sizeof(long double)];
-  };
-  PowerOfTenTable table{};
-  long double power = 1;
-  for (std::int32_t n = 0;; ++n) {
-    const Bytes bytes = __builtin_bit_cast(Bytes, power);
-    std::uint64_t significand = 0;
-    for (int i = 7; i >= 0; --i) significand = significand << 8 | bytes.at[i];
-    table.significand[n] = significand;
-    table.sign_exponent[n] = static_cast<std::uint16_t>(bytes.at[9] << 8 | bytes.at[8]);
-    if (n + 1 == kFirstOverflowingPowerOfTen) return table;
-    power = power * 10;
-  }
+  return Chain<long double>([](long double power) { return power * 10; });
 }
 #endif
 

@@ -6,7 +6,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 // The software type computes with 128-bit integers, which 32-bit targets lack; those all have an
 // x87.
@@ -77,7 +76,7 @@ inline SoftExtended real_abs(SoftExtended x) {
   SoftFpuWait();
   return x;
 }
-inline ExtendedBits real_bits(SoftExtended x) { return {x.sign_exponent(), x.significand()}; }
+constexpr ExtendedBits real_bits(SoftExtended x) { return {x.sign_exponent(), x.significand()}; }
 template <>
 constexpr SoftExtended real_from_bits<SoftExtended>(ExtendedBits bits) {
   return SoftExtended::from_bits(bits.sign_exponent, bits.significand);
@@ -102,21 +101,21 @@ inline long double real_abs(long double x) { return __builtin_fabsl(x); }
   asm volatile("" : "+m"(x));
   return x;
 }
-inline ExtendedBits real_bits(long double x) {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &x, sizeof x);
-  ExtendedBits bits;
-  std::memcpy(&bits.significand, bytes, 8);
-  std::memcpy(&bits.sign_exponent, bytes + 8, 2);
-  return bits;
-}
 // The x87 stores a value as its significand, then sign and exponent, little-endian, then padding
 // to the type's size (two bytes on i686, six on x86-64).
+struct X87Stored {
+  unsigned char bytes[sizeof(long double)];
+};
+constexpr ExtendedBits real_bits(long double x) {
+  const auto stored = std::bit_cast<X87Stored>(x);
+  ExtendedBits bits{};
+  for (int i = 7; i >= 0; --i) bits.significand = bits.significand << 8 | stored.bytes[i];
+  bits.sign_exponent = static_cast<std::uint16_t>(stored.bytes[9] << 8 | stored.bytes[8]);
+  return bits;
+}
 template <>
 constexpr long double real_from_bits<long double>(ExtendedBits bits) {
-  struct {
-    unsigned char bytes[sizeof(long double)];
-  } stored{};
+  X87Stored stored{};
   for (int i = 0; i < 8; ++i) stored.bytes[i] = static_cast<unsigned char>(bits.significand >> (8 * i));
   stored.bytes[8] = static_cast<unsigned char>(bits.sign_exponent);
   stored.bytes[9] = static_cast<unsigned char>(bits.sign_exponent >> 8);
