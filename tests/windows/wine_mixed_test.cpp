@@ -4,7 +4,6 @@
 // screen is rendered and compared as a person sees it; the file is compared byte for byte.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <termios.h>
@@ -15,16 +14,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/windows/screen.h"
+#include "tests/windows/screen_pump.h"
 
 namespace {
 
-using child_process::Clock;
 
 enum class Side { kInput, kOutput };  // the handle on the terminal
 
@@ -33,19 +31,6 @@ struct MixedRun {
   std::string file;                 // the output file's bytes, with the input on the terminal
   int status = -1;
 };
-
-// The program writes no query to a terminal it only reads from, but Wine's console may; the
-// screen answers them as a terminal would.
-bool Pump(int master, screen_test::Screen& screen, int wait_ms) {
-  pollfd fd{master, POLLIN, 0};
-  if (poll(&fd, 1, wait_ms) <= 0) return false;
-  char buffer[4096];
-  const ssize_t got = read(master, buffer, sizeof buffer);
-  if (got <= 0) return false;
-  screen.Feed({buffer, static_cast<std::size_t>(got)});
-  const std::string replies = screen.TakeReplies();
-  return replies.empty() || write(master, replies.data(), replies.size()) >= 0;
-}
 
 MixedRun RunMixed(Side terminal, const std::string& bytes) {
   MixedRun run;
@@ -81,15 +66,11 @@ MixedRun RunMixed(Side terminal, const std::string& bytes) {
     // Typed ahead: the terminal keeps the lines until the program reads them.
     if (write(master, bytes.data(), bytes.size()) < 0) perror("write to the terminal");
   }
-  const auto deadline = Clock::now() + child_process::kHangGuard;
-  std::optional<child_process::Ending> ending;
-  while (!(ending = child_process::Ended(pid)) && Clock::now() < deadline) Pump(master, screen, 50);
-  if (!ending) ending = child_process::Reap(pid, deadline);
-  // What was written just before the end.
-  while (Pump(master, screen, 200)) {
-  }
+  // The program writes no query to a terminal it only reads from, but Wine's console may; the
+  // screen answers them as a terminal would.
+  const child_process::Ending ending = screen_test::RenderUntilEnd(master, screen, pid);
   close(master);
-  run.status = ending->exited ? ending->status : -1;
+  run.status = ending.exited ? ending.status : -1;
   const std::vector<std::string> lines = screen.Lines();
   std::size_t first = 0;
   while (first < lines.size() && lines[first].empty()) ++first;

@@ -1,7 +1,6 @@
 // The Windows program on a terminal under Wine. Wine's console wraps every write in cursor and
 // erase sequences, so the test renders the output on a screen and compares what a person sees.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,12 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/windows/screen.h"
+#include "tests/windows/screen_pump.h"
 
 namespace {
 
@@ -51,20 +50,6 @@ bool ConsoleHasTerminal(int master) {
   return tcgetattr(master, &mode) == 0 && (mode.c_lflag & (ICANON | ECHO)) == 0;
 }
 
-// Reads what the program wrote for up to `limit`, rendering it and answering its queries.
-bool Pump(int master, screen_test::Screen& screen, Clock::duration limit) {
-  pollfd fd{master, POLLIN, 0};
-  const int ready = poll(&fd, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limit).count()));
-  if (ready <= 0) return ready == 0;
-  char buffer[4096];
-  const ssize_t got = read(master, buffer, sizeof buffer);
-  if (got <= 0) return false;
-  screen.Feed({buffer, static_cast<std::size_t>(got)});
-  const std::string replies = screen.TakeReplies();
-  if (!replies.empty() && write(master, replies.data(), replies.size()) < 0) return false;
-  return true;
-}
-
 TerminalRun RunOnTerminal(const std::vector<Step>& steps) {
   TerminalRun run;
   screen_test::Screen screen(40, 100);
@@ -84,7 +69,7 @@ TerminalRun RunOnTerminal(const std::vector<Step>& steps) {
     int line = -1;
     while (((line = LineShowing(screen, step.wait_for, shown_at + 1)) < 0 || !ConsoleHasTerminal(master)) &&
            Clock::now() < deadline) {
-      if (!Pump(master, screen, std::chrono::milliseconds(100))) break;
+      if (screen_test::Pump(master, screen, 100) == screen_test::Pumped::kEnd) break;
     }
     if (line < 0 || !ConsoleHasTerminal(master)) {
       run.stalled = step.wait_for;
@@ -93,17 +78,9 @@ TerminalRun RunOnTerminal(const std::vector<Step>& steps) {
     shown_at = line;
     if (write(master, step.type.data(), step.type.size()) < 0) break;
   }
-  const auto deadline = Clock::now() + kHangGuard;
-  std::optional<child_process::Ending> ending;
-  while (!(ending = child_process::Ended(pid)) && Clock::now() < deadline) {
-    Pump(master, screen, std::chrono::milliseconds(50));
-  }
-  if (!ending) ending = child_process::Reap(pid, deadline);
-  // What the program wrote just before it ended.
-  while (Pump(master, screen, std::chrono::milliseconds(200))) {
-  }
+  const child_process::Ending ending = screen_test::RenderUntilEnd(master, screen, pid);
   close(master);
-  run.status = ending->exited ? ending->status : -1;
+  run.status = ending.exited ? ending.status : -1;
   run.lines = screen.Lines();
   return run;
 }
