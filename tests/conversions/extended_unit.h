@@ -23,7 +23,7 @@ struct Unit<long double> {
   static unsigned flags() {
     std::uint16_t status;
     asm volatile("fnstsw %0" : "=m"(status));
-    return status & 0x3Fu;
+    return status & extended::kFpuAllExceptions;
   }
 };
 #endif

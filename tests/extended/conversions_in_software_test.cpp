@@ -106,7 +106,7 @@ TEST_F(ConversionsInSoftware, ValRealValuesFlagsAndPositions) {
     ASSERT_EQ(x87_code, soft_code) << token;
     ASSERT_EQ(bits.sign_exponent, soft.sign_exponent()) << token;
     ASSERT_EQ(bits.significand, soft.significand()) << token;
-    ASSERT_EQ(status & 0x3F, soft_fpu.status) << token;
+    ASSERT_EQ(status & kFpuAllExceptions, soft_fpu.status) << token;
   }
 }
 

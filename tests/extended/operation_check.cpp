@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint16_t kMaskedControlWord = 0x037F;
 constexpr std::uint16_t kMaskedTruncatingControlWord = 0x0F7F;
-constexpr std::uint8_t kFlagBits = 0x3F;
+constexpr std::uint8_t kFlagBits = extended::kFpuAllExceptions;
 
 long double to_long_double(std::uint16_t sign_exponent, std::uint64_t significand) {
   return extended::real_from_bits<long double>({sign_exponent, significand});
