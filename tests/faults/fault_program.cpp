@@ -17,9 +17,11 @@
 
 #include "app/dialogue.h"
 #include "app/runtime/fault_filter.h"
+#include "app/runtime/fpu.h"
 #include "app/runtime/run_end.h"
 #include "console/text_io.h"
 #include "extended/extended.h"
+#include "extended/fpu_fields.h"
 #include "platform/exceptions.h"
 #include "tests/faults/unbounded_recursion.h"
 
@@ -39,8 +41,11 @@ void WriteMode() {}
 #else
 // The start-up's mode with other rounding: x87 toward zero with 53-bit significands, SSE toward
 // zero. The same exceptions trap, so every fault below happens as it would in the start-up mode.
-constexpr std::uint16_t kProgramControlWord = 0x1E32;
-constexpr std::uint32_t kProgramMXCSR = 0x7900;
+constexpr std::uint16_t kProgramControlWord =
+    extended::X87ControlWord(app::kMaskedExceptions, extended::X87Precision::k53Bits, extended::Rounding::kTowardZero,
+                             extended::kX87InfinityControl);
+constexpr std::uint32_t kProgramMXCSR = extended::Mxcsr(app::kMaskedExceptions, extended::Rounding::kTowardZero);
+static_assert(kProgramControlWord == 0x1E32 && kProgramMXCSR == 0x7900);
 
 void LoadProgramMode() {
   asm volatile("fldcw %0" : : "m"(kProgramControlWord));
@@ -209,12 +214,9 @@ template <typename Operation>
 // Underflow and the denormal operand (both run-time error 206) and an inexact result (207) trap only
 // where the program unmasks them; each routine loads the program's control word with the one mask
 // bit cleared.
-constexpr std::uint16_t kUnderflowMask = 0x10;
-constexpr std::uint16_t kDenormalMask = 0x02;
-constexpr std::uint16_t kPrecisionMask = 0x20;
-const std::uint16_t kUnderflowUnmasked = kProgramControlWord & ~kUnderflowMask;
-const std::uint16_t kDenormalUnmasked = kProgramControlWord & ~kDenormalMask;
-const std::uint16_t kPrecisionUnmasked = kProgramControlWord & ~kPrecisionMask;
+const std::uint16_t kUnderflowUnmasked = kProgramControlWord & ~extended::kFpuUnderflow;
+const std::uint16_t kDenormalUnmasked = kProgramControlWord & ~extended::kFpuDenormal;
+const std::uint16_t kPrecisionUnmasked = kProgramControlWord & ~extended::kFpuInexact;
 
 // The square of the smallest normal extended value lies far below the range.
 const long double kSmallestNormal = 0x1p-16382L;
