@@ -112,28 +112,35 @@ bool ForEachStretch(const DebugSections& sections, const Unit& unit, const Entry
   return WalkOldRanges(sections, unit, entry.ranges.value, visit, context);
 }
 
-bool StretchHolding(const DebugSections& sections, const Unit& unit, const Entry& entry, std::uint64_t address,
-                    bool& found, Stretch& stretch) {
+bool FindStretchesAround(const DebugSections& sections, const Unit& unit, const Entry& entry, std::uint64_t address,
+                         StretchesAround& around) {
   struct Search {
     std::uint64_t address;
-    bool found;
-    Stretch stretch;
-  } search{address, false, {}};
-  found = false;
+    StretchesAround found;
+  } search{address, {}};
   const bool readable = ForEachStretch(
       sections, unit, entry,
-      [](void* context, const Stretch& candidate) {
+      [](void* context, const Stretch& stretch) {
         auto& s = *static_cast<Search*>(context);
-        if (candidate.low <= s.address && s.address < candidate.high) {
-          s.found = true;
-          s.stretch = candidate;
-          return false;
+        if (stretch.low <= s.address && s.address < stretch.high) {
+          s.found.holds = true;
+          s.found.holding = stretch;
+        } else if (stretch.high <= s.address && stretch.high > s.found.end_below) {
+          s.found.end_below = stretch.high;
         }
         return true;
       },
       &search);
-  found = search.found;
-  stretch = search.stretch;
+  around = search.found;
+  return readable;
+}
+
+bool StretchHolding(const DebugSections& sections, const Unit& unit, const Entry& entry, std::uint64_t address,
+                    bool& found, Stretch& stretch) {
+  StretchesAround around;
+  const bool readable = FindStretchesAround(sections, unit, entry, address, around);
+  found = around.holds;
+  stretch = around.holding;
   return readable;
 }
 

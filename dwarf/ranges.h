@@ -20,6 +20,17 @@ using StretchVisitor = bool (*)(void* context, const Stretch& stretch);
 bool ForEachStretch(const DebugSections& sections, const Unit& unit, const Entry& entry, StretchVisitor visit,
                     void* context);
 
+// Where the entry's stretches lie around `address`: the one that holds it, if one does, and the
+// highest end among those that end at or below it, 0 when none does. False when the stretches
+// cannot be read.
+struct StretchesAround {
+  bool holds = false;
+  Stretch holding;
+  std::uint64_t end_below = 0;
+};
+bool FindStretchesAround(const DebugSections& sections, const Unit& unit, const Entry& entry, std::uint64_t address,
+                         StretchesAround& around);
+
 // The entry's stretch that holds `address`. False in `found` when none does; false as a result
 // when the stretches cannot be read.
 bool StretchHolding(const DebugSections& sections, const Unit& unit, const Entry& entry, std::uint64_t address,

@@ -20,32 +20,16 @@ constexpr int kReferenceChain = 16;
 // Takes in one inlined copy met in the routine's scopes.
 bool ConsiderInlined(const DebugSections& sections, const Unit& unit, const Entry& entry, std::uint64_t address,
                      Routine& routine) {
-  struct Search {
-    std::uint64_t address;
-    Routine& routine;
-    bool holds;
-    Stretch stretch;
-  } search{address, routine, false, {}};
-  const bool readable = ForEachStretch(
-      sections, unit, entry,
-      [](void* context, const Stretch& stretch) {
-        auto& s = *static_cast<Search*>(context);
-        if (stretch.low <= s.address && s.address < stretch.high) {
-          s.holds = true;
-          s.stretch = stretch;
-        } else if (stretch.high <= s.address && stretch.high > s.routine.inlined_end_below) {
-          s.routine.inlined_end_below = stretch.high;
-        }
-        return true;
-      },
-      &search);
-  if (search.holds && !routine.call.found) {
+  StretchesAround around;
+  if (!FindStretchesAround(sections, unit, entry, address, around)) return false;
+  if (around.end_below > routine.inlined_end_below) routine.inlined_end_below = around.end_below;
+  if (around.holds && !routine.call.found) {
     routine.call.found = true;
-    routine.call.stretch = search.stretch;
+    routine.call.stretch = around.holding;
     routine.call.file = entry.call_file.value;
     routine.call.line = static_cast<std::uint32_t>(entry.call_line.value);
   }
-  return readable;
+  return true;
 }
 
 }  // namespace
