@@ -60,10 +60,14 @@ struct IntPartRing {
 
   void store(Real q) {
     slot[next] = q;
-    next = (next + 1) % kIntPartRing;
+    next = next == kIntPartRing - 1 ? 0 : next + 1;
     ++count;
   }
-  const Real& back(std::int32_t steps) const { return slot[(next + 2 * kIntPartRing - 1 - steps) % kIntPartRing]; }
+  // The value stored `steps` stores before the last one, for steps < kIntPartRing.
+  const Real& back(std::int32_t steps) const {
+    const std::int32_t i = next - 1 - steps;
+    return slot[i < 0 ? i + kIntPartRing : i];
+  }
 };
 
 namespace decade_jump {
@@ -77,7 +81,7 @@ struct Fields {
   std::int32_t exponent;
 };
 template <class Real>
-Fields fields_of(Real x) {
+[[gnu::always_inline]] inline Fields fields_of(Real x) {
   const extended::ExtendedBits bits = extended::real_bits(x);
   return {bits.significand, static_cast<std::int32_t>(bits.sign_exponent & 0x7FFF) - 16383};
 }
@@ -193,12 +197,17 @@ bool JumpReadsTheSame(const JumpedChain<Real>& jump, const IntPartRing<Real>& ri
   return true;
 }
 
+// The least magnitude the jump is made for, 2^66: with fewer integer digits it skips nothing.
+template <class Real>
+inline const Real kJumpFloor = extended::real_from_bits<Real>({0x3FFF + 66, 0x8000000000000000});
+
 // Fills `ring` as the chain of divisions of q by ten would leave it for the walk, and says so; or
 // says that it cannot (then `ring` is unspecified and the chain must run). t = 1 - correction.
+// Out of line: most magnitudes are below kJumpFloor, a comparison the caller makes.
 template <class Real>
-bool JumpDecades(Real q, Real t, std::int32_t budget, IntPartRing<Real>& ring) {
+[[gnu::noinline]] bool JumpDecades(Real q, Real t, std::int32_t budget, IntPartRing<Real>& ring) {
   const JumpedChain<Real> jump = JumpQuotients(q, t, ring);
-  return JumpReadsTheSame(jump, ring, t, budget);
+  return jump.made && JumpReadsTheSame(jump, ring, t, budget);
 }
 
 }  // namespace conversions

@@ -15,12 +15,14 @@
 
 namespace conversions::str_real_steps {
 using namespace extended;
+// Each file that includes this holds its own copy, free for the compiler to inline whole.
+namespace {
 
-inline constexpr std::string_view kZeroRun = "0000000000000000000000000000000000000000";  // 40 zeros
+constexpr std::string_view kZeroRun = "0000000000000000000000000000000000000000";  // 40 zeros
 
 // The fixed layout holds at most 36 integer digits: a value whose leading digit stands for a
 // higher power of ten than this (10^36 and up, after rounding) is shown in the scientific layout.
-inline constexpr std::int32_t kLargestFixedExponent = 35;
+constexpr std::int32_t kLargestFixedExponent = 35;
 
 // The stored constants, in the type the conversion computes in.
 template <class Real>
@@ -95,8 +97,9 @@ void GetIntPart(StrRealState<Real>& st, Real q, bool jump) {
   const Constants<Real>& k = constants<Real>();
   const Real t = k.one - st.correction;
   IntPartRing<Real> ring;
-  if (!jump || !JumpDecades(q, t, st.budget, ring)) {
-    ring = IntPartRing<Real>{};
+  if (!jump || !(q >= kJumpFloor<Real>) || !JumpDecades(q, t, st.budget, ring)) {
+    ring.count = 0;
+    ring.next = 0;
     while (q > t) {
       ring.store(q);
       q = q / k.ten;
@@ -191,7 +194,7 @@ void fraction_digits(StrRealState<Real>& st, Real m, std::int32_t f, treal_type 
   }
 }
 
-inline void fixed_layout(ShortString& text, bool negative, std::int32_t e, std::int32_t f) {
+void fixed_layout(ShortString& text, bool negative, std::int32_t e, std::int32_t f) {
   std::int32_t L = 2;
   if (negative) {
     L = 3;
@@ -214,7 +217,7 @@ inline void fixed_layout(ShortString& text, bool negative, std::int32_t e, std::
   text.resize(static_cast<std::size_t>(f > 0 ? point + f : point - 1));
 }
 
-inline void scientific_layout(ShortString& text, std::int32_t e, std::int32_t exp_width) {
+void scientific_layout(ShortString& text, std::int32_t e, std::int32_t exp_width) {
   text.insert(2, ".");
   // |e| is below 10^5 (the extended range ends near 10^4932), so a few digits suffice.
   char exp_digits[12];
@@ -231,7 +234,7 @@ inline void scientific_layout(ShortString& text, std::int32_t e, std::int32_t ex
 }
 
 // Infinities and NaNs, told apart by the bits of the extended format.
-inline bool special_text(ExtendedBits bits, ShortString& text) {
+bool special_text(ExtendedBits bits, ShortString& text) {
   if ((bits.sign_exponent & 0x7FFFu) != 0x7FFFu) return false;
   const bool negative = (bits.sign_exponent & 0x8000u) != 0;
   if ((bits.significand & 0x7FFFFFFFFFFFFFFFull) != 0) {
@@ -246,7 +249,7 @@ inline bool special_text(ExtendedBits bits, ShortString& text) {
 // Blanks in front up to `len` characters. The text holds at most kCapacity characters and each
 // blank pushes what does not fit off its end, so once kCapacity blanks are in, more change nothing:
 // a wider field gives the same text at the same cost.
-inline void align_right(ShortString& text, std::int32_t len) {
+void align_right(ShortString& text, std::int32_t len) {
   const auto length = static_cast<std::int32_t>(text.size());
   if (length >= len) return;
   constexpr auto kCapacity = static_cast<std::int32_t>(ShortString::kCapacity);
@@ -260,7 +263,7 @@ inline void align_right(ShortString& text, std::int32_t len) {
 
 // The whole conversion; with kJump, over the decade jump where it is proven to change nothing.
 template <class Real, bool kJump>
-ShortString StrReal(std::int32_t len, std::int32_t f, Real value, treal_type type) {
+[[gnu::always_inline]] inline ShortString StrReal(std::int32_t len, std::int32_t f, Real value, treal_type type) {
   const treal_params& params = real_type_params(type);
   if (len == kDefaultWidth) len = params.default_width;
 
@@ -304,4 +307,5 @@ ShortString StrReal(std::int32_t len, std::int32_t f, Real value, treal_type typ
   return text;
 }
 
+}  // namespace
 }  // namespace conversions::str_real_steps
