@@ -18,15 +18,16 @@
 // the last step because n_j <= 2 * 4933 + 200 keeps n_j u below 2^-50. A_j = N 2^(e - 63), N its
 // 64-bit significand, so in units of A_j's last place (2^(e - 63)) the chain's q_j lies closer to
 // A_j than (n_j + 1) N 2^-64, which `UlpRadius` rounds up. The jump makes m_j = (divisions by
-// powers) + (j - k) divisions against the chain's j, so n_j is about j plus a twentieth of it:
-// the radius of the value read last is a few hundred units for the largest doubles, against the
-// 2^10 or more units between two whole numbers there.
+// powers, about k / 27) + (j - k, at most 21) divisions against the chain's j: for the largest
+// doubles the radius of the value read last (about 10^15) is under 340 units, against 2^10 to 2^13
+// units between two whole numbers there.
 //
 // What must hold, and is checked in whole numbers on the fields (no floating-point step, no flag):
 //  - each value whose whole part a digit uses (the last D = min(max(budget, 1), 17) quotients) has
 //    no whole number within its radius: then q_j and A_j have the same whole part, and the digit
-//    trunc(v - s), whose subtraction is exact for both, lies in the same open cell between two
-//    whole numbers, so it is the same digit with the same sign;
+//    trunc(v - s) lies in the same open cell between two whole numbers, so it is the same digit
+//    with the same sign (the subtraction is exact for both: s, a whole number at most v (1 + u),
+//    is a multiple of v's last place, and so is v - s, no larger than v);
 //  - the next value, which rounds, lies farther than its radius from s + 5: trunc(v - s) >= 5 is
 //    v >= s + 5, the same for both;
 //  - the count is the chain's: q_{count-1} > t and q_count <= t. With a leading digit 1 to 8, both
