@@ -47,7 +47,7 @@ for entry in '-rwxr-xr-x root/root ./usr/bin/cerchio' \
 done
 
 . "$here/check_deb_metadata.sh"
-check_deb_metadata "$deb" "$tmp/meta" "$here/../../LICENSE"
+check_deb_metadata "$deb" "$tmp/meta" "$here/../../LICENSE" || exit 1
 
 if [ "$arch" = amd64 ]; then
   # A root of its own with an empty package database: dpkg installs, lists and removes there.

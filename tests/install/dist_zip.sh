@@ -2,8 +2,8 @@
 # A Windows zip of dist/ as a user meets it, unpacked into a temporary folder:
 #   dist_zip.sh DIST_DIR win64|win32 SOURCE_DIR
 # The members, the texts' CR LF line ends and version, the license, the executable's headers
-# (checked statically, as for the build's own executables), then the program through pipes under Wine:
-# the x86-64 one through Wine's 64-bit loader itself, never the `wine` wrapper (which starts the
+# (checked statically, as for the build's own executables), then the program through pipes under
+# Wine: the x86-64 one through Wine's 64-bit loader itself, never the `wine` wrapper (which starts the
 # 32-bit loader wherever wine32 is installed, and that fails on a kernel without 32-bit support);
 # the i686 one through the 32-bit loader where the kernel runs 32-bit code, else "not run" (77).
 set -eu
