@@ -30,7 +30,7 @@ qemu) emulator_tool=qemu-system-x86_64 emulator_package=qemu-system-x86 ;;
 bochs) emulator_tool=bochs emulator_package=bochs ;;
 *) echo "$0: no emulator $emulator" >&2; exit 2 ;;
 esac
-for need in "$emulator_tool $emulator_package" "debootstrap debootstrap" "busybox busybox-static" "xorriso xorriso"; do
+for need in "$emulator_tool $emulator_package" "debootstrap debootstrap" "busybox busybox-static" "xorriso xorriso" "unshare util-linux"; do
   command -v "${need%% *}" >/dev/null || not_run "${need%% *} is not installed (package ${need#* }; make setup installs it)"
 done
 [ "$(id -u)" -eq 0 ] || not_run "the emulated machine is built with debootstrap and chroot, which need root"
