@@ -45,9 +45,9 @@ struct LineInfo {
 // that holds the address, so a routine never takes a line from code that is not its own.
 
 // What a report needs when it names a source line, after a processor fault as after a failed
-// check, and where it gets it:
-// - which loaded file holds the address, and where that file is mapped: from the loader's own
-//   records (FindLoadedModule), which already exist;
+// check, and where it gets it (the stop's rules: app/runtime/fault_filter.h):
+// - which loaded file holds the address, and where that file is mapped: from what the start-up
+//   recorded of the loaded files (FindLoadedModule);
 // - the file's bytes: the file is opened read-only and mapped for the one lookup (each system's
 //   MapFile), then unmapped and closed; a descriptor or handle and a mapping, no heap memory;
 // - the answer: the DWARF reader (dwarf/lookup.h) walks the mapped tables with cursors and a

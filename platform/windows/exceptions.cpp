@@ -16,8 +16,9 @@ StackBounds reserve{};
 
 constexpr std::size_t kReserveStackSize = 256u << 10;
 
-// The stack segment register of the running thread. Every thread of a process shares it; the
-// filter's test compares it with the one recorded at the start, as the original system did.
+// The stack segment register of the running thread, which stands for the thread here. Every
+// thread of the process has the same selector, so the filter's test of the thread, which
+// compares it with the one recorded at the start, admits a fault of any thread of the process.
 ThreadId CurrentStackSegment() {
   std::uint16_t selector = 0;
   asm volatile("mov %%ss, %0" : "=r"(selector));
