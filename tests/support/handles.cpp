@@ -26,6 +26,12 @@ Pipe MakePipe() {
   return Pipe{Fd(ends[0]), Fd(ends[1])};
 }
 
+Fd PipeHolding(std::string_view bytes) {
+  Pipe pipe = MakePipe();
+  if (!child_process::WriteAll(pipe.write.get(), bytes)) Fail("write to a pipe");
+  return std::move(pipe.read);
+}
+
 Fd TempFile(std::string_view bytes) {
   char name[] = "/tmp/cerchio-test-XXXXXX";
   Fd file(mkostemp(name, O_CLOEXEC));

@@ -47,6 +47,10 @@ struct Pipe {
 };
 Pipe MakePipe();
 
+// The read end of a pipe that holds `bytes` and whose writer has closed: the input ends after
+// them. The bytes must fit in the pipe.
+Fd PipeHolding(std::string_view bytes);
+
 // A regular file of its own, already unlinked, holding `bytes` and positioned at its start.
 Fd TempFile(std::string_view bytes = {});
 
