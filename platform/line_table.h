@@ -4,40 +4,23 @@
 // shown, is for the caller to decide.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <string_view>
+
+#include "conversions/short_string.h"
 
 namespace platform {
-
-// A name taken from the table, cut to what one backtrace line can hold.
-class TableText {
- public:
-  static constexpr std::size_t kCapacity = 255;
-
-  std::string_view view() const { return {chars_, length_}; }
-  bool empty() const { return length_ == 0; }
-  void assign(std::string_view text) {
-    length_ = text.size() < kCapacity ? text.size() : kCapacity;
-    for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
-  }
-
- private:
-  std::size_t length_ = 0;
-  char chars_[kCapacity] = {};
-};
 
 // One row of the table: where a source line's code begins, and which line of which file it is.
 struct SourceRow {
   const void* start = nullptr;  // the row's first code address in the running program; null: no row
   // The file as the table records it, directory included, and the line in it. Both are left out
   // for code inlined from another file (a header): its line is not one of the routine's own file.
-  TableText source;
+  conversions::ShortString source;  // cut, like every name here, to what one report line holds
   std::uint32_t line = 0;
 };
 
 struct LineInfo {
-  TableText routine;   // the innermost routine whose code holds the address, as named; empty: none
+  conversions::ShortString routine;  // the innermost routine whose code holds the address, as named; empty: none
   SourceRow row;       // the row in force at the address: the last one starting at or below it
   SourceRow previous;  // the row in force just below where `row` starts
 };

@@ -14,15 +14,16 @@ table='
 extended:
 dwarf:
 conversions: extended
-platform: dwarf extended
-platform/linux: platform dwarf extended
-platform/windows: platform dwarf extended
+platform: dwarf extended conversions
+platform/linux: platform dwarf extended conversions
+platform/windows: platform dwarf extended conversions
 console: conversions extended platform
 app/runtime: console conversions extended platform dwarf
 app: app/runtime console conversions extended platform
 '
-# platform/ itself: the adapter that maps the program's file asks the DWARF reader, and the signal
-# table reads the x87 status by the flag fields of the extended type.
+# platform/ itself: the adapter that maps the program's file asks the DWARF reader, the signal
+# table reads the x87 status by the flag fields of the extended type, and the line table gives
+# its names in the report's fixed text (conversions/short_string.h).
 
 rooms=$(printf '%s\n' "$table" | sed -n 's/^\([^:]*\):.*/\1/p')
 
