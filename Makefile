@@ -50,12 +50,13 @@ test-windows: configure build-windows
 	@cmake --build --preset release
 	@ctest --preset release -L '^windows$$'
 
-# The i686 program under Wine. The suite itself says "not run: <why>" where the kernel cannot run
-# 32-bit code, and fails under CERCHIO_REQUIRE_PLATFORMS=1 where it could but Wine's 32-bit loader
-# is missing.
+# The i686 program under Wine: natively where the kernel runs 32-bit code; elsewhere in an
+# emulated x86-64 machine (scripts/x86-guest, built once and cached), one boot under qemu for the
+# suites and one under Bochs for the floating-point traps that qemu's x87 does not defer as the
+# processor does. Whichever cannot run here says "not run: <why>".
 test-windows-i686: configure build-windows
 	@cmake --build --preset release
-	@ctest --preset release -L '^windows-i686$$'
+	@ctest --preset windows-i686 --verbose
 
 test-asan: setup
 	@cmake --preset asan >/dev/null

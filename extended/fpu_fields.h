@@ -35,6 +35,12 @@ enum class Rounding : std::uint16_t { kNearest = 0, kDown = 1, kUp = 2, kTowardZ
 // the run loads sets it, as the start-up's word always has.
 inline constexpr std::uint16_t kX87InfinityControl = 0x1000;
 
+// The control word's defined fields: the exception masks, precision, rounding and infinity
+// control. The other bits are reserved: bit 6 reads back as 1 on the processor whatever was
+// loaded, and some emulators read it back as loaded, so a word read back is compared by these.
+inline constexpr std::uint16_t kX87ControlFields =
+    kX87InfinityControl | 3u << 10 | 3u << 8 | kFpuAllExceptions;
+
 // The x87 control word that masks `masked` (FpuException bits) and rounds as given.
 constexpr std::uint16_t X87ControlWord(std::uint8_t masked, X87Precision precision, Rounding rounding,
                                        std::uint16_t infinity_control) {

@@ -31,7 +31,10 @@ inline constexpr std::uint32_t CONTROL_C_EXIT = 0xC000013A;
 inline constexpr std::int32_t EXCEPTION_CONTINUE_EXECUTION = -1;  // resume with the context as left
 inline constexpr std::int32_t EXCEPTION_CONTINUE_SEARCH = 0;      // the platform's default: the process dies
 
-using ThreadId = std::int64_t;
+// 32 bits on every system (a kernel thread id, a stack selector): the filter reads the recorded
+// one with a single plain load. On i686 a 64-bit atomic would be loaded through the x87 (fild,
+// fistp), which a pending floating-point exception would stop.
+using ThreadId = std::int32_t;
 
 struct EXCEPTION_RECORD {
   std::uint32_t ExceptionCode;

@@ -16,16 +16,28 @@ StackBounds reserve{};
 
 constexpr std::size_t kReserveStackSize = 256u << 10;
 
-// The stack segment register of the running thread, which stands for the thread here. Every
-// thread of the process has the same selector, so the filter's test of the thread, which
-// compares it with the one recorded at the start, admits a fault of any thread of the process.
+// The stack segment register of the running thread. Every thread of a process shares it, so the
+// filter's test, which compares it with the one recorded at the start, admits a fault of any
+// thread of the process, not only the main thread's.
 ThreadId CurrentStackSegment() {
   std::uint16_t selector = 0;
   asm volatile("mov %%ss, %0" : "=r"(selector));
   return selector;
 }
 
+// An unmasked x87 exception is still pending in the unit while the dispatch runs: the next
+// waiting x87 instruction, ours or the compiler's (on i686 every double, every 64-bit atomic),
+// would raise it again inside the filter, and again, until the stack is gone. So the unit's
+// exceptions are cleared before anything else; the thread's own state, the saved one in the
+// context, keeps them, and the stop resets the unit as the first thing it does once the thread
+// resumes. Clearing the live unit is sound under Windows and under Wine alike: the saved state
+// is what the thread resumes with, never the live one, which the filter owns until it returns.
+// tests/windows/filter_path_x87.sh reads both executables and fails on any waiting x87
+// instruction before this clear.
+inline void ClearPendingX87Exceptions() { asm volatile("fnclex"); }
+
 LONG WINAPI Dispatch(::EXCEPTION_POINTERS* info) {
+  ClearPendingX87Exceptions();
   TOP_LEVEL_EXCEPTION_FILTER filter = current_filter;
   if (filter == nullptr) return EXCEPTION_CONTINUE_SEARCH;
   ::CONTEXT& native = *info->ContextRecord;

@@ -60,15 +60,15 @@ void WriteHex(Unsigned value, int digits) {
   console::WriteString(0, console::StdOut, {text, static_cast<std::size_t>(digits)});
 }
 
-// The exit procedure: "x87 CW" with the control word, "MXCSR" with the SSE word, as they are, on
-// the report's channel, so that the line comes before the report however long that is.
+// The exit procedure: "x87 CW" with the control word's defined fields, "MXCSR" with the SSE word,
+// on the report's channel, so that the line comes before the report however long that is.
 void WriteMode() {
   std::uint16_t cw = 0;
   std::uint32_t csr = 0;
   asm volatile("fnstcw %0" : "=m"(cw));
   asm volatile("stmxcsr %0" : "=m"(csr));
   console::WriteString(0, console::StdOut, "x87 CW ");
-  WriteHex(cw, 4);
+  WriteHex(static_cast<std::uint16_t>(cw & extended::kX87ControlFields), 4);
   console::WriteString(0, console::StdOut, ", MXCSR ");
   WriteHex(csr, 8);
   console::WritelnEnd(console::StdOut);

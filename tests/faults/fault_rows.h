@@ -75,13 +75,13 @@ inline int ExpectedCode(const Row& row, System system) {
   return system == kLinuxArm64 && row.code_on_arm64 != 0 ? row.code_on_arm64 : row.code;
 }
 
-// The line the fault program's exit procedure writes before the report: the x87 control word and
-// MXCSR as the stop finds them. The reset loads Default8087CW 0x1332, whose reserved bit 6 reads
-// back as 1, and 0x1900; the program's own mode is 0x1E32 and 0x7900. The software unit has no
-// mode words to show, and the program writes nothing there.
+// The line the fault program's exit procedure writes before the report: the x87 control word's
+// defined fields and MXCSR as the stop finds them. The reset loads Default8087CW 0x1332 and
+// 0x1900; the program's own mode is 0x1E32 and 0x7900. The software unit has no mode words to
+// show, and the program writes nothing there.
 inline std::string ModeLine(Mode mode, System system) {
   if (system == kLinuxArm64) return "";
-  return std::string(mode == Mode::kStartUp ? "x87 CW 1372, MXCSR 00001900" : "x87 CW 1E72, MXCSR 00007900") + e2e::kCrLf;
+  return std::string(mode == Mode::kStartUp ? "x87 CW 1332, MXCSR 00001900" : "x87 CW 1E32, MXCSR 00007900") + e2e::kCrLf;
 }
 
 // All the program writes on a row that ends as a run-time error.

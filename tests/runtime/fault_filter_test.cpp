@@ -39,9 +39,7 @@ TEST(FPUMode, StartUpLoadsBothControlWordsExactly) {
   const bool sse = SSEUsable;
   asm volatile("fldcw %0" : : "m"(saved_cw));
   asm volatile("ldmxcsr %0" : : "m"(saved_csr));
-  // Bit 6 of the x87 word is reserved and reads back as 1 whatever was loaded.
-  constexpr std::uint16_t kReservedBit = 0x40;
-  EXPECT_EQ(cw & ~kReservedBit, Default8087CW);
+  EXPECT_EQ(cw & extended::kX87ControlFields, Default8087CW);
   EXPECT_EQ(csr, MXCSR);
   EXPECT_TRUE(sse) << "every x86-64 processor runs SSE";
 }

@@ -13,7 +13,9 @@
 #include "run_cerchio.h"
 #include "tests/support/child_process.h"
 #include "tests/support/handles.h"
+#include "tests/support/not_run.h"
 #include "tests/support/report_addresses.h"
+#include "tests/support/x87_traps.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ const std::string kFive = pass("78.540", "31.416");
 
 // The overflow points of the Linux program's table, through a pipe.
 TEST(Wine, OverflowPointsEndWith205WhereTheStatementsStand) {
+  if (!x87_traps::DeferredAsTheProcessorDoes()) CERCHIO_NOT_RUN(x87_traps::kOnlyAtFwait, not_run::Cause::kBeyondThisMachine);
   for (const Overflow& c : kOverflows) {
     const RunResult r = run_cerchio(In::Pipe, Out::Pipe, std::string(c.radius) + "\r\nn\r\n\r\n");
     EXPECT_TRUE(SameBytes(r.out, ExpectedFor(c.point).pipe)) << c.radius;

@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "dialogue_text.h"
 #include "run_cerchio.h"
 #include "tests/faults/fault_rows.h"
+#include "tests/support/not_run.h"
+#include "tests/support/x87_traps.h"
 
 namespace {
 
@@ -27,6 +30,10 @@ class WineFaults : public ::testing::TestWithParam<Row> {
 TEST_P(WineFaults, EndsAsItsRowSays) {
   const Row& row = GetParam();
   if ((row.systems & kThisSystem) == 0) GTEST_SKIP() << "not run under Wine: " << row.name << ": " << row.elsewhere;
+  const std::string_view name = row.name;
+  if ((name.starts_with("floating_point_") || name.starts_with("x87_")) && !x87_traps::DeferredAsTheProcessorDoes()) {
+    CERCHIO_NOT_RUN(x87_traps::kOnlyAtFwait, not_run::Cause::kBeyondThisMachine);
+  }
   const RunResult r = run_cerchio(In::Pipe, Out::Pipe, row.input);
   EXPECT_TRUE(SameBytes(r.out, exactly(fault_rows::Output(row, kThisSystem))));
   EXPECT_TRUE(r.exited && r.status == row.code) << describe(r);
