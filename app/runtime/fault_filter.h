@@ -13,15 +13,20 @@
 //      platform/windows/exceptions.cpp) names the fault: on Linux by the rules of
 //      platform/linux/signal_table.cpp, which may read the instruction at the fault
 //      (platform/x86_instruction.h);
-//    - the filter (syswin32_i386_exception_handler, below) admits only the main thread's faults,
+//    - the filter (syswin32_i386_exception_handler, below) admits only the main thread's faults
+//      (on Windows, where the stack selector stands for the thread and every thread of the
+//      process shares it, the faults of any thread),
 //      resumes a prefetch and the start-up's SSE test in place, maps the code by the fault table
 //      (app/runtime/fault_table.cpp), records the fault in the pending arrays below and rewrites
 //      the thread's registers so that it resumes in JumpToHandleErrorFrame.
 //    May call: async-signal-safe code only. The platform's non-faulting memory copies, the
 //    bounds of the main and reserve stacks, reads of link-time constants, lock-free atomics. No
-//    lock, no allocation, no channel, no library. On i686 no waiting x87 instruction either (no
-//    64-bit atomic, no double or long double arithmetic) until the unit is reset in step 2: a
-//    pending exception would trap again inside the handler.
+//    lock, no allocation, no channel, no library. And no waiting x87 instruction (on i686 a
+//    64-bit atomic and any double or long double arithmetic is one): the exception that caused
+//    the fault is still pending in the unit and would trap again inside the handler. The
+//    Windows dispatch clears it first (fnclex), the thread resumes with it pending again, and
+//    step 2 resets the unit before any waiting instruction (tests/windows/filter_path_x87.sh
+//    reads both Windows executables for this).
 // 2. After the handler has returned, on the faulting thread, on its own stack or, when the fault
 //    used that up, on the reserve stack (app/runtime/jump_to_stop.cpp):
 //    JumpToHandleErrorFrame calls cerchio_take_fault (below), which takes the fault off the
@@ -64,7 +69,8 @@ static_assert(std::atomic<CodeAddress>::is_always_lock_free && std::atomic<std::
 // Called by the platform on the faulting thread; returns its disposition. Async-signal-safe.
 std::int32_t syswin32_i386_exception_handler(platform::EXCEPTION_POINTERS* info);
 
-// The filter acts only on faults of the thread that runs the dialogue.
+// The filter acts only on faults of the thread that runs the dialogue: on Linux that thread
+// alone; on Windows every thread of the process, since all share the stack selector recorded.
 void RecordMainThread();
 
 // The software extended unit's trap: enters the stop with the run-time error of the exception's
