@@ -2,7 +2,8 @@
 # install and configure for the program alone; `test` builds everything (the program, the tests,
 # the benchmarks, and the Windows executables where the cross compilers are installed) and runs
 # the suite, the Windows program's checks under Wine included. `dist` makes the release packages
-# in dist/, `test-dist` tests them and builds them a second time elsewhere.
+# in dist/ with the source archive, `test-dist` tests them and builds them again elsewhere, from a
+# clone and from the source archive.
 .PHONY: setup setup-program configure configure-program build run test test-asan test-clang clean \
         build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist test-dist
 
@@ -89,12 +90,14 @@ test-aarch64: build build-aarch64
 	@if $(AARCH64_TOOLS); then ctest --preset aarch64; \
 	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
 
-# The release packages: two Debian packages, two zips and SHA256SUMS in dist/ (scripts/dist).
+# The release: the source archive, two Debian packages, two zips and SHA256SUMS in dist/
+# (scripts/dist).
 dist:
 	@./scripts/setup dist
 	@./scripts/dist
 
-# Each package as a user meets it, and a second build of the commit elsewhere compared byte for
+# Each package as a user meets it, lintian's verdict on the Debian ones, and second builds
+# elsewhere, from a clone of the commit and from the source archive without git, compared byte for
 # byte (tests/install/packages).
 test-dist: dist
 	@cmake -S tests/install/packages -B build-dist >/dev/null

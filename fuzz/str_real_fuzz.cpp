@@ -1,6 +1,7 @@
 // str_real on arbitrary 80-bit patterns (denormals, unnormals, pseudo-infinities, NaNs) with every
 // type code, the default width, widths -1..300 and decimals -1..40: it must never crash, never
-// give more than 255 characters, and give only characters a number text can hold.
+// give more than 255 characters, give only characters a number text can hold, and give the text
+// of its steps alone (the decade jump changes no digit).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "check.h"
 #include "conversions/real_text.h"
+#include "conversions/str_real_by_steps.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(Allowed(c), "width %d decimals %d type %d: character %d in \"%s\"", width, decimals,
                data[10] % 6, c, shown.c_str());
   }
+  const conversions::ShortString stepped = conversions::str_real_by_steps_in(width, decimals, value, type);
+  FUZZ_CHECK(text.view() == stepped.view(), "width %d decimals %d type %d: \"%s\", by the steps \"%s\"", width,
+             decimals, data[10] % 6, shown.c_str(), std::string(stepped.view()).c_str());
   // Right alignment: a text shorter than a positive width would have been padded.
   if (width > 0 && width <= 255) {
     FUZZ_CHECK(text.size() >= static_cast<std::size_t>(width), "width %d: \"%s\"", width, shown.c_str());

@@ -6,6 +6,11 @@ include(GNUInstallDirs)
 
 set(CERCHIO_MAINTAINER "cerchio maintainers <maintainers@users.noreply.c-seed-57d8dc77.example>"
     CACHE STRING "Maintainer named in the Debian package")
+# The Debian package's own revision of the upstream release: the package's version is
+# <upstream>-<revision>, as for any package of upstream software, so that its Debian changelog
+# (changelog.Debian.gz) stands beside the upstream one (changelog.gz).
+set(CERCHIO_DEBIAN_REVISION 1)
+set(CERCHIO_DEBIAN_VERSION ${CERCHIO_VERSION}-${CERCHIO_DEBIAN_REVISION})
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
   set(CERCHIO_DEBIAN_ARCHITECTURE amd64)
 else()

@@ -3,7 +3,8 @@
 #   packaging/zip.sh WINDOWS_BUILD_DIR TEXTS_BUILD_DIR win64|win32 OUT_DIR
 # In one folder cerchio-<version>-<name>: the executable as built (its debug information kept for
 # the report's source lines), the manual page rendered as plain text and the read-me, both
-# configured in TEXTS_BUILD_DIR (a Linux build of the same sources) and given CR LF line ends.
+# configured in TEXTS_BUILD_DIR (a Linux build of the same sources), and the license (LICENSE.txt,
+# the project's LICENSE), all three given CR LF line ends.
 # Members in a fixed order, dated SOURCE_DATE_EPOCH in UTC, without extra attributes.
 set -eu
 exe=$(cd "$1" && pwd)/cerchio.exe
@@ -26,12 +27,14 @@ LC_ALL=C.UTF-8 groff -man -Tutf8 -P-c -P-b -P-o -P-u -ww "$texts/cerchio.1" 2>"$
   sed 's/$/\r/' >"$work/$folder/cerchio.txt"
 if [ -s "$work/groff.log" ]; then cat "$work/groff.log" >&2; exit 1; fi
 sed 's/$/\r/' "$texts/README.txt" >"$work/$folder/README.txt"
+sed 's/$/\r/' "$(dirname "$0")/../LICENSE" >"$work/$folder/LICENSE.txt"
 chmod 0755 "$work/$folder" "$work/$folder/cerchio.exe"
-chmod 0644 "$work/$folder/cerchio.txt" "$work/$folder/README.txt"
+chmod 0644 "$work/$folder/cerchio.txt" "$work/$folder/README.txt" "$work/$folder/LICENSE.txt"
 touch -d "@$SOURCE_DATE_EPOCH" "$work/$folder"/*
 
 mkdir -p "$out"
 zip=$(cd "$out" && pwd)/$folder.zip
 rm -f "$zip"
-(cd "$work" && TZ=UTC0 zip -q -X -D -9 "$zip" "$folder/README.txt" "$folder/cerchio.exe" "$folder/cerchio.txt")
+(cd "$work" && TZ=UTC0 zip -q -X -D -9 "$zip" "$folder/LICENSE.txt" "$folder/README.txt" "$folder/cerchio.exe" \
+  "$folder/cerchio.txt")
 echo "$out/$folder.zip"

@@ -33,6 +33,17 @@ constexpr std::uintptr_t kReturnSlot = 0;
 constexpr std::uintptr_t kRedZone = 128;
 constexpr std::uintptr_t kReturnSlot = sizeof(std::uintptr_t);
 #endif
+// The stack above the return address that the stop's call owns: its three arguments on 32-bit
+// x86, which JumpToHandleErrorFrame writes there, the home slots of its four register arguments
+// on Windows x64; nothing where the arguments travel in registers alone. On the reserve stack the
+// return address goes this far below its top, or the stop would write beyond the stack.
+#if defined(_WIN32) && defined(__i386__)
+constexpr std::uintptr_t kArgumentRoom = 16;  // 12 bytes, rounded to keep the alignment
+#elif defined(_WIN32)
+constexpr std::uintptr_t kArgumentRoom = 32;
+#else
+constexpr std::uintptr_t kArgumentRoom = 0;
+#endif
 
 // Async-signal-safe.
 bool Within(std::uintptr_t address, std::uintptr_t low, std::uintptr_t high) { return address >= low && address < high; }
@@ -50,7 +61,7 @@ bool ResumeInStop(CONTEXT& ctx, std::uint32_t code) {
   const bool stack_used_up = code == EXCEPTION_STACK_OVERFLOW ||
                              (main_stack.top != 0 && Within(ctx.Rsp, main_stack.guard, main_stack.bottom + kStopRoom));
   const std::uintptr_t top = stack_used_up && !on_reserve && reserve.top != 0
-                                ? reserve.top
+                                ? reserve.top - kArgumentRoom
                                 : (ctx.Rsp - kRedZone) & ~std::uintptr_t{15};
   // Where a call leaves its return address: on the stack on x86-64, in the link register on
   // 64-bit ARM, where JumpToHandleErrorFrame puts it from the recorded fault.

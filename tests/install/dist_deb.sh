@@ -2,8 +2,10 @@
 # A Debian package of dist/ as a user meets it:
 #   dist_deb.sh DIST_DIR amd64   installed with dpkg into a temporary root, run there, removed;
 #   dist_deb.sh DIST_DIR arm64   unpacked and run under qemu-aarch64.
-# Both: the fields, the dependencies worked out for the architecture, the files, the manual page
-# of the package's version, and the program through pipes (exact bytes, 106 and the source line).
+# Both: the fields, the dependencies worked out for the architecture, the files, the license and
+# both changelogs of the package's version, the md5sums, lintian's verdict (nothing but the
+# overrides the package ships, each with its reason), the program's hardening, the manual page of
+# the package's upstream version, and the program through pipes (exact bytes, 106 and the source line).
 set -eu
 dist=$1
 arch=$2
@@ -37,9 +39,15 @@ case $depends in *:*) echo "FAIL: an architecture-qualified dependency"; exit 1 
 dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' >"$tmp/contents"
 for entry in '-rwxr-xr-x root/root ./usr/bin/cerchio' \
              '-rw-r--r-- root/root ./usr/share/man/man1/cerchio.1.gz' \
-             '-rw-r--r-- root/root ./usr/share/doc/cerchio/changelog.gz'; do
+             '-rw-r--r-- root/root ./usr/share/doc/cerchio/changelog.gz' \
+             '-rw-r--r-- root/root ./usr/share/doc/cerchio/changelog.Debian.gz' \
+             '-rw-r--r-- root/root ./usr/share/doc/cerchio/copyright' \
+             '-rw-r--r-- root/root ./usr/share/lintian/overrides/cerchio'; do
   grep -qxF -- "$entry" "$tmp/contents" || { echo "FAIL: the package lacks $entry"; cat "$tmp/contents"; exit 1; }
 done
+
+. "$here/check_deb_metadata.sh"
+check_deb_metadata "$deb" "$tmp/meta" "$here/../../LICENSE" || exit 1
 
 if [ "$arch" = amd64 ]; then
   # A root of its own with an empty package database: dpkg installs, lists and removes there.
@@ -66,7 +74,9 @@ file -b "$program" | sed 's/BuildID\[sha1\]=[0-9a-f]*, //'
 file -b "$program" | grep -q 'with debug_info, not stripped' || { echo "FAIL: the program is stripped"; exit 1; }
 heading=$(zcat "$page" | head -1)
 echo "manual page: $heading"
-echo "$heading" | grep -qF "\"cerchio $version\"" || { echo "FAIL: the manual page is not of version $version"; exit 1; }
+# The page is of the upstream release the package holds (the version without its Debian revision).
+echo "$heading" | grep -qF "\"cerchio ${version%-*}\"" ||
+  { echo "FAIL: the manual page is not of version ${version%-*}"; exit 1; }
 zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww >/dev/null 2>"$tmp/groff.log"
 [ ! -s "$tmp/groff.log" ] || { cat "$tmp/groff.log"; echo "FAIL: groff warns about the manual page"; exit 1; }
 

@@ -1,9 +1,9 @@
 #!/bin/sh
 # A Windows zip of dist/ as a user meets it, unpacked into a temporary folder:
 #   dist_zip.sh DIST_DIR win64|win32 SOURCE_DIR
-# The members, the texts' CR LF line ends and version, the executable's headers (checked
-# statically, as for the build's own executables), then the program through pipes under Wine:
-# the x86-64 one through Wine's 64-bit loader itself, never the `wine` wrapper (which starts the
+# The members, the texts' CR LF line ends and version, the license, the executable's headers
+# (checked statically, as for the build's own executables), then the program through pipes under
+# Wine: the x86-64 one through Wine's 64-bit loader itself, never the `wine` wrapper (which starts the
 # 32-bit loader wherever wine32 is installed, and that fails on a kernel without 32-bit support);
 # the i686 one through the 32-bit loader where the kernel runs 32-bit code, else "not run" (77).
 set -eu
@@ -24,16 +24,19 @@ echo "package: $(basename "$zip")"
 
 members=$(unzip -Z1 "$zip" | tr '\n' ' ')
 echo "members: $members"
-[ "$members" = "$folder/README.txt $folder/cerchio.exe $folder/cerchio.txt " ] ||
-  { echo "FAIL: the zip should hold exactly $folder/README.txt, cerchio.exe and cerchio.txt"; exit 1; }
+[ "$members" = "$folder/LICENSE.txt $folder/README.txt $folder/cerchio.exe $folder/cerchio.txt " ] ||
+  { echo "FAIL: the zip should hold exactly $folder/LICENSE.txt, README.txt, cerchio.exe and cerchio.txt"; exit 1; }
 unzip -q "$zip" -d "$tmp"
 dir=$tmp/$folder
-for text in README.txt cerchio.txt; do
+for text in LICENSE.txt README.txt cerchio.txt; do
   lines=$(wc -l <"$dir/$text")
   crlf=$(grep -c "$(printf '\r')\$" "$dir/$text" || true)
   echo "$text: $lines lines, $crlf ending in CR LF"
   [ "$lines" -gt 10 ] && [ "$crlf" -eq "$lines" ] || { echo "FAIL: $text does not end every line with CR LF"; exit 1; }
 done
+tr -d '\r' <"$dir/LICENSE.txt" | cmp -s - "$source/LICENSE" || { echo "FAIL: LICENSE.txt is not the text of LICENSE"; exit 1; }
+grep -q '^MIT License' "$dir/LICENSE.txt" && grep -q 'MIT License' "$dir/README.txt" ||
+  { echo "FAIL: LICENSE.txt or README.txt does not name the MIT License"; exit 1; }
 head -1 "$dir/README.txt" | grep -q "^cerchio $version " || { echo "FAIL: README.txt is not of version $version"; exit 1; }
 grep -q 'Inserisci il raggio del cerchio:' "$dir/cerchio.txt" && grep -q "cerchio $version" "$dir/cerchio.txt" ||
   { echo "FAIL: cerchio.txt is not the manual of version $version"; exit 1; }

@@ -1,25 +1,49 @@
 #!/bin/sh
-# Two builds of one commit give the same bytes: clones the checkout's commit to another path,
-# builds there with `scripts/dist --fresh` (the four programs alone, no compiler cache) and
-# compares the four programs and the four packages with this checkout's build and dist/.
-#   reproducible.sh SOURCE_DIR DIST_DIR
+# Two builds of one release give the same bytes. The second build is made elsewhere, with
+# `scripts/dist --fresh` (the four programs alone, no compiler cache), from
+#   clone     a clone of the checkout's commit at another path;
+#   archive   the release's source archive (dist/cerchio-<version>.tar.gz) unpacked at another
+#             path, where git answers nothing (a `git` that fails comes first on PATH), as a user
+#             builds a downloaded release;
+# and its four programs and the files of its SHA256SUMS (the source archive, the two Debian
+# packages, the two zips) are compared with this checkout's build and dist/.
+#   reproducible.sh SOURCE_DIR DIST_DIR clone|archive
 set -eu
 source=$(cd "$1" && pwd)
 dist=$(cd "$2" && pwd)
+from=$3
 [ -f "$dist/SHA256SUMS" ] || { echo "FAIL: no $dist/SHA256SUMS (make dist)"; exit 1; }
-if [ -n "$(git -C "$source" status --porcelain)" ]; then
-  echo "FAIL: $source has changes that are not committed; the second build, from the commit, would not have them:"
-  git -C "$source" status --short | head -20
-  exit 1
-fi
-commit=$(git -C "$source" rev-parse HEAD)
 tmp=$(mktemp -d /tmp/cerchio-second-build-XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
-second=$tmp/elsewhere/cerchio
-git clone -q --no-checkout "$source" "$second"
-git -C "$second" checkout -q "$commit"
+case $from in
+clone)
+  if [ -n "$(git -C "$source" status --porcelain)" ]; then
+    echo "FAIL: $source has changes that are not committed; the second build, from the commit, would not have them:"
+    git -C "$source" status --short | head -20
+    exit 1
+  fi
+  commit=$(git -C "$source" rev-parse HEAD)
+  second=$tmp/elsewhere/cerchio
+  git clone -q --no-checkout "$source" "$second"
+  git -C "$second" checkout -q "$commit"
+  echo "second build: $second (commit $commit)"
+  ;;
+archive)
+  archive=$(ls "$dist"/cerchio-*.tar.gz 2>/dev/null || true)
+  [ -f "$archive" ] || { echo "FAIL: no source archive cerchio-*.tar.gz in $dist"; exit 1; }
+  mkdir -p "$tmp/elsewhere"
+  tar -xzf "$archive" -C "$tmp/elsewhere"
+  second=$tmp/elsewhere/$(basename "$archive" .tar.gz)
+  [ -f "$second/MANIFEST" ] || { echo "FAIL: $(basename "$archive") does not unpack into $(basename "$second")/"; exit 1; }
+  mkdir "$tmp/no-git"
+  printf '#!/bin/sh\necho "git: not available to this build" >&2\nexit 127\n' >"$tmp/no-git/git"
+  chmod +x "$tmp/no-git/git"
+  PATH=$tmp/no-git:$PATH
+  echo "second build: $second (unpacked from $(basename "$archive"), without git)"
+  ;;
+*) echo "usage: $0 SOURCE_DIR DIST_DIR clone|archive" >&2; exit 2 ;;
+esac
 echo "first build:  $source"
-echo "second build: $second (commit $commit)"
 start=$(date +%s)
 if ! (cd "$second" && scripts/dist --fresh) >"$tmp/dist.log" 2>&1; then
   cat "$tmp/dist.log"; echo "FAIL: the second build"; exit 1
@@ -30,7 +54,7 @@ digest() { if [ -f "$1" ]; then sha256sum "$1" | cut -d' ' -f1; else echo missin
 differ=0 compared=0
 printf '%-30s %-64s %-64s\n' file "first build" "second build"
 for file in build/cerchio build-aarch64/cerchio build-windows/cerchio.exe build-windows-i686/cerchio.exe \
-            $(cut -d' ' -f3 "$dist/SHA256SUMS" | sed 's|^|dist/|'); do
+            $(cut -d' ' -f3 "$dist/SHA256SUMS" | sed 's|^|dist/|') dist/SHA256SUMS; do
   case $file in dist/*) first=$dist/${file#dist/} ;; *) first=$source/$file ;; esac
   a=$(digest "$first") b=$(digest "$second/$file")
   mark="" compared=$((compared + 1))

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,6 +28,33 @@ constexpr fault_rows::System kThisSystem = WINDOWS_BITS == 64 ? fault_rows::kWin
 class WineFaults : public ::testing::TestWithParam<Row> {
 };
 
+// Where a Wine loader delivers a fault as another exception than Windows raises, so that the run
+// ends as the program's table maps the exception it gets. Seen in Wine's exception trace
+// (WINEDEBUG=+seh).
+struct WineDelivery {
+  const char* row;
+  fault_rows::System system;
+  int code;
+  const char* why;
+};
+
+constexpr WineDelivery kWineDeliveries[] = {
+    {"assertion_failure", fault_rows::kWindowsI686, 216,
+     "Wine's 32-bit loader delivers the assertion interrupt (int 0x2c) as an access violation, 0xC0000005, "
+     "where Windows raises 0xC0000420; the program ends with the access violation's run-time error 216"},
+};
+
+// The run-time error the row ends with under Wine on this system.
+int CodeUnderWine(const Row& row) {
+  for (const WineDelivery& d : kWineDeliveries) {
+    if (d.system == kThisSystem && std::string_view(d.row) == row.name) {
+      std::cout << "stated exception (Wine): " << d.why << std::endl;
+      return d.code;
+    }
+  }
+  return row.code;
+}
+
 TEST_P(WineFaults, EndsAsItsRowSays) {
   const Row& row = GetParam();
   if ((row.systems & kThisSystem) == 0) GTEST_SKIP() << "not run under Wine: " << row.name << ": " << row.elsewhere;
@@ -34,9 +62,11 @@ TEST_P(WineFaults, EndsAsItsRowSays) {
   if ((name.starts_with("floating_point_") || name.starts_with("x87_")) && !x87_traps::DeferredAsTheProcessorDoes()) {
     CERCHIO_NOT_RUN(x87_traps::kOnlyAtFwait, not_run::Cause::kBeyondThisMachine);
   }
+  const int code = CodeUnderWine(row);
   const RunResult r = run_cerchio(In::Pipe, Out::Pipe, row.input);
-  EXPECT_TRUE(SameBytes(r.out, exactly(fault_rows::Output(row, kThisSystem))));
-  EXPECT_TRUE(r.exited && r.status == row.code) << describe(r);
+  EXPECT_TRUE(SameBytes(r.out, exactly(fault_rows::ModeLine(row.mode, kThisSystem) +
+                                       report(code, kAddressLine, row.frame_lines))));
+  EXPECT_TRUE(r.exited && r.status == code) << describe(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WineFaults, ::testing::ValuesIn(fault_rows::kRows),

@@ -26,7 +26,9 @@ class WineSession : public testing::Environment {
     ASSERT_TRUE(started_) << "the Wine session did not start";
   }
   void TearDown() override {
-    if (started_) std::system(WINE_SESSION_OF_SUITE("stop") " '" WINE_DIR "'");
+    if (started_ && std::system(WINE_SESSION_OF_SUITE("stop") " '" WINE_DIR "'") != 0) {
+      ADD_FAILURE() << "the Wine session did not stop";
+    }
     started_ = false;
   }
 

@@ -1,0 +1,226 @@
+// A jump over the leading part of str_real's chain of divisions by ten, for magnitudes with more
+// than 18 integer digits. The chain q_0 = the magnitude, q_{i+1} = q_i / 10 (rounded), stops at the
+// first q_count <= t; the ring keeps q_{count-18} .. q_{count-1}, and the digits read only the
+// whole parts of the last few of them (and one comparison with the next). So the quotients before
+// q_{count-18} matter only through the rounding errors they leave in the rest.
+//
+// The jump computes A_k, close to the exact q_0 / 10^k, by a few divisions by powers of ten that
+// the table holds exactly (10^0 .. 10^27), then divides by ten as the chain does, and fills the
+// ring with those quotients A_j instead of the chain's q_j. The chain's q_j is not known, only how
+// far it can lie from A_j; the jump is taken only where everything the digits read is the same for
+// every value within that distance. Otherwise nothing is decided here and the chain runs.
+//
+// The distance. Each rounding to nearest of an operation's exact result x gives x (1 + d) with
+// |d| <= u = 2^-64 (half a unit in the last place of a 64-bit significand, relative to x). The
+// chain's j divisions give q_j = Q_j (1 + d_1) ... (1 + d_j), Q_j = q_0 / 10^j exactly; the jump's
+// m_j divisions, each by an exact power, give A_j = Q_j (1 + e_1) ... (1 + e_m). With n_j = j + m_j,
+//   |q_j / A_j - 1| <= (1 - u)^-n_j - 1 <= n_j u / (1 - n_j u) < (n_j + 1) u,
+// the last step because n_j <= 2 * 4933 + 200 keeps n_j u below 2^-50. A_j = N 2^(e - 63), N its
+// 64-bit significand, so in units of A_j's last place (2^(e - 63)) the chain's q_j lies closer to
+// A_j than (n_j + 1) N 2^-64, which `UlpRadius` rounds up. The jump makes m_j = (divisions by
+// powers, about k / 27) + (j - k, at most 21) divisions against the chain's j: for the largest
+// doubles the radius of the value read last (about 10^15) is under 340 units, against 2^10 to 2^13
+// units between two whole numbers there.
+//
+// What must hold, and is checked in whole numbers on the fields (no floating-point step, no flag):
+//  - each value whose whole part a digit uses (the last D = min(max(budget, 1), 17) quotients) has
+//    no whole number within its radius: then q_j and A_j have the same whole part, and the digit
+//    trunc(v - s) lies in the same open cell between two whole numbers, so it is the same digit
+//    with the same sign (the subtraction is exact for both: s, a whole number at most v (1 + u),
+//    is a multiple of v's last place, and so is v - s, no larger than v);
+//  - the next value, which rounds, lies farther than its radius from s + 5: trunc(v - s) >= 5 is
+//    v >= s + 5, the same for both;
+//  - the count is the chain's: q_{count-1} > t and q_count <= t. With a leading digit 1 to 8, both
+//    follow from the whole part (q_{count-1} lies strictly between 1 and 9, so q_count is below
+//    0.91); for a leading 0 (a magnitude just below a power of ten) q_{count-1} must stay above t
+//    within its radius, and for a 9, q_count must stay at or below t within its own. Every earlier
+//    quotient is ten times one above t, at least 9.
+// The flags: both ways raise the inexact flag and nothing else once the jump is taken (the digits'
+// truncations of values that are not whole). When it is not taken, the jump's divisions raised
+// the inexact flag only if one of them was inexact; each of them divides q_0 by a power of ten
+// that the chain also reaches, so then the chain's own quotients or truncations are inexact too.
+// The rounding is to nearest, the only mode the conversions run in.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "extended/extended.h"
+#include "conversions/power_of_ten_table.h"
+
+namespace conversions {
+
+inline constexpr std::int32_t kIntPartRing = 18;
+
+// The chain's quotients as the ring keeps them: `next` is the slot of the next store, the last
+// store is the one before it, and `count` the number of stores the chain made.
+template <class Real>
+struct IntPartRing {
+  Real slot[kIntPartRing];
+  std::int32_t count = 0;
+  std::int32_t next = 0;
+
+  void store(Real q) {
+    slot[next] = q;
+    next = next == kIntPartRing - 1 ? 0 : next + 1;
+    ++count;
+  }
+  // The value stored `steps` stores before the last one, for steps < kIntPartRing.
+  const Real& back(std::int32_t steps) const {
+    const std::int32_t i = next - 1 - steps;
+    return slot[i < 0 ? i + kIntPartRing : i];
+  }
+};
+
+namespace decade_jump {
+
+// The largest power of ten the table holds exactly.
+inline constexpr std::int32_t kExactPowers = 27;
+
+// A value's fields as whole numbers: value = significand 2^(exponent - 63).
+struct Fields {
+  std::uint64_t significand;
+  std::int32_t exponent;
+};
+template <class Real>
+[[gnu::always_inline]] inline Fields fields_of(Real x) {
+  const extended::ExtendedBits bits = extended::real_bits(x);
+  return {bits.significand, static_cast<std::int32_t>(bits.sign_exponent & 0x7FFF) - 16383};
+}
+#if CERCHIO_HAS_X87
+// The x87 stores the significand first, then sign and exponent: two loads, where real_bits, which
+// must also run while compiling, goes byte by byte.
+[[gnu::always_inline]] inline Fields fields_of(long double x) {
+  std::uint64_t significand;
+  std::uint16_t sign_exponent;
+  std::memcpy(&significand, &x, sizeof significand);
+  std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&x) + sizeof significand, sizeof sign_exponent);
+  return {significand, static_cast<std::int32_t>(sign_exponent & 0x7FFF) - 16383};
+}
+#endif
+
+// (steps + 1) N 2^-64 rounded up, in units of the value's last place: the radius around a value
+// with significand N within which the chain's value lies after `steps` roundings on both ways
+// together. steps stays below 2^20, so no product leaves 64 bits.
+constexpr std::uint64_t UlpRadius(std::uint64_t significand, std::int64_t steps) {
+  return (((significand >> 32) + 1) * static_cast<std::uint64_t>(steps + 1) >> 32) + 1;
+}
+
+// How far, in units of its last place, a value 1 <= x < 2^63 lies from the whole number `whole`;
+// at least one whole step (2^(63 - exponent) units) when it is not one of the two around x.
+constexpr std::uint64_t UlpsFromWhole(Fields x, std::uint64_t whole) {
+  const std::int32_t shift = 63 - x.exponent;
+  const std::uint64_t step = std::uint64_t{1} << shift;
+  const std::uint64_t below = x.significand >> shift;
+  const std::uint64_t fraction = x.significand & (step - 1);
+  if (whole == below) return fraction;
+  if (whole == below + 1) return step - fraction;
+  return step;
+}
+
+// No whole number within `radius` units of x, for x from 1/2 up to 2^63.
+constexpr bool ClearOfWholes(Fields x, std::uint64_t radius) {
+  if (x.exponent == -1) return ~x.significand >= radius;  // 1 - x > radius; 0 is 2^63 units away
+  if (x.exponent < 0 || x.exponent > 62) return false;
+  const std::uint64_t whole = x.significand >> (63 - x.exponent);
+  return UlpsFromWhole(x, whole) > radius && UlpsFromWhole(x, whole + 1) > radius;
+}
+
+constexpr std::uint64_t WholePart(Fields x) { return x.exponent < 0 ? 0 : x.significand >> (63 - x.exponent); }
+
+}  // namespace decade_jump
+
+// The jump's quotients: A_k and the chain from it down to the first quotient at or below t, in
+// `ring` (its count the chain's own count, if the checks below pass), and what the bound needs.
+template <class Real>
+struct JumpedChain {
+  bool made = false;       // false: q is too small for the jump, or not a normal value
+  std::int32_t k = 0;      // the chain steps jumped over
+  std::int32_t divisions = 0;  // by powers of ten, for A_k
+  Real last{};             // the quotient at or below t that ended the chain
+
+  // Roundings behind the value of chain step j, the chain's and the jump's together.
+  std::int64_t steps_to(std::int32_t j) const { return std::int64_t{j} + divisions + (j - k); }
+};
+
+template <class Real>
+JumpedChain<Real> JumpQuotients(Real q, Real t, IntPartRing<Real>& ring) {
+  using namespace decade_jump;
+  JumpedChain<Real> jump;
+  const Fields start = fields_of(q);
+  // log10(2) from below, 78913 / 2^18: k = (decimal exponent at most) - 18 leaves A_k between 10^18
+  // and 2 10^20, so the chain from it stores 19 to 21 quotients.
+  if ((start.significand >> 63) == 0 || start.exponent < 66 || start.exponent > 16383) return jump;
+  jump.k = ((start.exponent * 78913) >> 18) - 18;
+
+  // A_k: q / 10^(k mod 27), then / 10^27 as often as k holds it.
+  Real a = q;
+  if (jump.k % kExactPowers != 0) {
+    a = a / tabled_power_of_ten<Real>(jump.k % kExactPowers);
+    ++jump.divisions;
+  }
+  const Real big = tabled_power_of_ten<Real>(kExactPowers);
+  for (std::int32_t left = jump.k / kExactPowers; left > 0; --left) {
+    a = a / big;
+    ++jump.divisions;
+  }
+  const Real ten = extended::real_whole<Real>(10);
+  ring.count = 0;
+  ring.next = 0;
+  while (a > t) {
+    ring.store(a);
+    a = a / ten;
+  }
+  jump.last = a;
+  jump.made = ring.count >= kIntPartRing;
+  ring.count += jump.k;
+  return jump;
+}
+
+// Whether every value the walk reads from `ring`, and the count, are the chain's for sure: the
+// walk reads the whole parts of the last min(max(budget, 1), 17) quotients and compares the next.
+template <class Real>
+bool JumpReadsTheSame(const JumpedChain<Real>& jump, const IntPartRing<Real>& ring, Real t, std::int32_t budget) {
+  using namespace decade_jump;
+  if (!jump.made) return false;
+  const std::int32_t count = ring.count;
+  const std::int32_t read = budget < 1 ? 1 : budget > kIntPartRing - 1 ? kIntPartRing - 1 : budget;
+  std::uint64_t s = 0;
+  for (std::int32_t back = 0; back < read; ++back) {
+    const Fields v = fields_of(ring.back(back));
+    if (!ClearOfWholes(v, UlpRadius(v.significand, jump.steps_to(count - 1 - back)))) return false;
+    s = WholePart(v) * 10;
+  }
+  const Fields rounding = fields_of(ring.back(read));
+  if (rounding.exponent < 0 || rounding.exponent > 62) return false;
+  if (UlpsFromWhole(rounding, s + 5) <= UlpRadius(rounding.significand, jump.steps_to(count - 1 - read))) return false;
+
+  const Fields leading = fields_of(ring.back(0));
+  const Fields limit = fields_of(t);
+  if (limit.exponent != -1) return false;
+  if (WholePart(leading) == 0) {
+    // Above t by the loop's own test, and with the same exponent.
+    const std::uint64_t radius = UlpRadius(leading.significand, jump.steps_to(count - 1));
+    if (leading.exponent != -1 || leading.significand - limit.significand <= radius) return false;
+  } else if (WholePart(leading) == 9) {
+    const Fields after = fields_of(jump.last);
+    const std::uint64_t radius = UlpRadius(after.significand, jump.steps_to(count));
+    if (after.exponent != -1 || after.significand > limit.significand - radius) return false;
+  }
+  return true;
+}
+
+// The least magnitude the jump is made for, 2^66: with fewer integer digits it skips nothing.
+template <class Real>
+inline const Real kJumpFloor = extended::real_from_bits<Real>({0x3FFF + 66, 0x8000000000000000});
+
+// Fills `ring` as the chain of divisions of q by ten would leave it for the walk, and says so; or
+// says that it cannot (then `ring` is unspecified and the chain must run). t = 1 - correction.
+// Out of line: most magnitudes are below kJumpFloor, a comparison the caller makes.
+template <class Real>
+[[gnu::noinline]] bool JumpDecades(Real q, Real t, std::int32_t budget, IntPartRing<Real>& ring) {
+  const JumpedChain<Real> jump = JumpQuotients(q, t, ring);
+  return jump.made && JumpReadsTheSame(jump, ring, t, budget);
+}
+
+}  // namespace conversions
