@@ -22,6 +22,6 @@ add_subdirectory(app)
 
 # The test-only program that provokes processor faults, for the Windows suite under Wine.
 add_executable(fault_program ${PROJECT_SOURCE_DIR}/tests/faults/fault_program.cpp)
-target_link_libraries(fault_program PRIVATE cerchio_entry)
+target_link_libraries(fault_program PRIVATE cerchio_app)
 set_target_properties(fault_program PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 cerchio_program_code(fault_program)

@@ -1,6 +1,7 @@
-// Processor faults delivered to one process-wide filter, in the terms of the original platform's
-// exception dispatch: an exception code, a record of the fault and a thread context the filter
-// may rewrite before the thread resumes.
+// Processor faults delivered to one process-wide filter, in the terms of Windows' exception
+// dispatch on every system: an exception code, a record of the fault and a thread context the
+// filter may rewrite before the thread resumes. On Linux the signal dispatch translates a fault
+// signal into these terms. What the filter may do is stated in app/runtime/fault_filter.h.
 #pragma once
 
 #include <cstddef>
@@ -46,7 +47,10 @@ struct CONTEXT {
   std::uintptr_t Rip;
   std::uintptr_t Rsp;
   std::uintptr_t Rbp;
-  ThreadId Thread;  // the faulting thread; stands for the stack segment of the original
+  // Which thread faulted, as GetCurrentThreadId names it: on Linux the thread's own id; on
+  // Windows the stack-segment selector, which every thread of the process shares, so there the
+  // filter's test of the thread admits a fault of any thread.
+  ThreadId Thread;
 };
 
 struct EXCEPTION_POINTERS {

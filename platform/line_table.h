@@ -4,40 +4,23 @@
 // shown, is for the caller to decide.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <string_view>
+
+#include "conversions/short_string.h"
 
 namespace platform {
-
-// A name taken from the table, cut to what one backtrace line can hold.
-class TableText {
- public:
-  static constexpr std::size_t kCapacity = 255;
-
-  std::string_view view() const { return {chars_, length_}; }
-  bool empty() const { return length_ == 0; }
-  void assign(std::string_view text) {
-    length_ = text.size() < kCapacity ? text.size() : kCapacity;
-    for (std::size_t i = 0; i < length_; ++i) chars_[i] = text[i];
-  }
-
- private:
-  std::size_t length_ = 0;
-  char chars_[kCapacity] = {};
-};
 
 // One row of the table: where a source line's code begins, and which line of which file it is.
 struct SourceRow {
   const void* start = nullptr;  // the row's first code address in the running program; null: no row
   // The file as the table records it, directory included, and the line in it. Both are left out
   // for code inlined from another file (a header): its line is not one of the routine's own file.
-  TableText source;
+  conversions::ShortString source;  // cut, like every name here, to what one report line holds
   std::uint32_t line = 0;
 };
 
 struct LineInfo {
-  TableText routine;   // the innermost routine whose code holds the address, as named; empty: none
+  conversions::ShortString routine;  // the innermost routine whose code holds the address, as named; empty: none
   SourceRow row;       // the row in force at the address: the last one starting at or below it
   SourceRow previous;  // the row in force just below where `row` starts
 };
@@ -45,9 +28,9 @@ struct LineInfo {
 // that holds the address, so a routine never takes a line from code that is not its own.
 
 // What a report needs when it names a source line, after a processor fault as after a failed
-// check, and where it gets it:
-// - which loaded file holds the address, and where that file is mapped: from the loader's own
-//   records (FindLoadedModule), which already exist;
+// check, and where it gets it (the stop's rules: app/runtime/fault_filter.h):
+// - which loaded file holds the address, and where that file is mapped: from what the start-up
+//   recorded of the loaded files (FindLoadedModule);
 // - the file's bytes: the file is opened read-only and mapped for the one lookup (each system's
 //   MapFile), then unmapped and closed; a descriptor or handle and a mapping, no heap memory;
 // - the answer: the DWARF reader (dwarf/lookup.h) walks the mapped tables with cursors and a

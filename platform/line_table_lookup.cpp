@@ -16,7 +16,7 @@ bool GetLineInfo(const void* address, LineInfo& info) {
   info = LineInfo{};
   if (table_unusable) return false;
   LoadedModule module{};
-  if (!FindLoadedModule(address, module)) return false;
+  if (!FindLoadedModule(address, module) || module.path == nullptr) return false;
   if (!ReadLineInfo(module.path, module.base, address, info)) {
     table_unusable = true;
     return false;

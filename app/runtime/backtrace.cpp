@@ -41,28 +41,32 @@ void WriteLine(console::TextRec& t, const conversions::ShortString& text) {
   console::WritelnEnd(t);
 }
 
-// The walk proper. It trusts nothing it reads: a link that does not lead to a higher address ends
-// it, and so does a frame that cannot be read.
-void WalkFrames(console::TextRec& t, const Frame* frame, bool is_dev) {
-  auto previous = reinterpret_cast<std::uintptr_t>(frame) - 1;
-  unsigned count = 0;
+// Stops at a frame without a return address, after one without a caller, and at the limits.
+void WalkFrames(console::TextRec& t, const Frame* start, bool is_dev) {
+  UntrustedFrames chain(start);
+  const Frame* frame = nullptr;
   Frame links{};
-  while (reinterpret_cast<std::uintptr_t>(frame) > previous && ReadFrame(frame, links)) {
+  unsigned count = 0;
+  while (chain.Next(frame, links)) {
     if (links.return_address == nullptr) return;
     WriteLine(t, BackTraceStrFunc(links.return_address));
-    if (links.caller == nullptr) return;
     ++count;
     if (count > max_frame_dump && is_dev) return;
     if (count > kFrameWalkLimit) return;
-    previous = reinterpret_cast<std::uintptr_t>(frame);
-    frame = links.caller;
   }
 }
 
 }  // namespace
 
-bool ReadFrame(const Frame* frame, Frame& links) {
-  return platform::ReadProcessMemory(reinterpret_cast<std::uintptr_t>(frame), &links, sizeof links);
+bool UntrustedFrames::Next(const Frame*& frame, Frame& links) {
+  if (next_ == nullptr ||
+      !platform::ReadProcessMemory(reinterpret_cast<std::uintptr_t>(next_), &links, sizeof links)) {
+    return false;
+  }
+  frame = next_;
+  const bool goes_up = reinterpret_cast<std::uintptr_t>(links.caller) > reinterpret_cast<std::uintptr_t>(next_);
+  next_ = goes_up ? links.caller : nullptr;
+  return true;
 }
 
 void dump_stack(console::TextRec& t, const Frame* frame) {

@@ -38,10 +38,22 @@ struct Frame {
 CodeAddress get_caller_addr(const Frame* frame);
 const Frame* get_caller_frame(const Frame* frame);
 
-// Reads the links of a frame the program does not vouch for (one met on the walk of a chain a
-// fault may have broken) without ever faulting: false when they cannot be read.
-// Async-signal-safe.
-bool ReadFrame(const Frame* frame, Frame& links);
+// The walk of a chain of frames the program does not vouch for: one a fault may have broken.
+// Every walk of frames goes through it, each with its own stop rule on top. It reads each frame's
+// links without ever faulting, and the chain ends at a frame that cannot be read and after a
+// frame whose caller link does not lead to a higher address (the chain would loop or go astray);
+// that last frame's links are still given, for the caller's rule to judge.
+// Async-signal-safe: it reads memory through the platform and keeps its state in itself.
+class UntrustedFrames {
+ public:
+  explicit UntrustedFrames(const Frame* start) : next_(start) {}
+
+  // The next frame and its links; false at the chain's end.
+  bool Next(const Frame*& frame, Frame& links);
+
+ private:
+  const Frame* next_;
+};
 
 // Writes one line for each calling frame from `frame` up, within the walk's limits. A frame whose
 // links cannot be read ends the walk.

@@ -5,7 +5,7 @@
 #include "app/runtime/jump_to_stop.h"
 #include "app/runtime/run_end.h"
 #include "extended/extended.h"
-#include "platform/x86_opcode.h"
+#include "platform/x86_instruction.h"
 
 namespace app {
 
@@ -48,20 +48,6 @@ constexpr std::uintptr_t kArgumentRoom = 0;
 // Async-signal-safe.
 bool Within(std::uintptr_t address, std::uintptr_t low, std::uintptr_t high) { return address >= low && address < high; }
 
-// Prefetch hints (0F 18 and 0F 0D). The bytes are read through the platform so that an
-// unreadable address is a plain no. Async-signal-safe. 64-bit ARM's prefetches never fault, so
-// there no fault is one.
-#if defined(__aarch64__)
-bool IsPrefetchAt(std::uintptr_t) { return false; }
-#else
-bool IsPrefetchAt(std::uintptr_t address) {
-  std::uint8_t bytes[kMaxInstructionLength];
-  const int size = ReadInstructionBytes(address, bytes);
-  const int at = OpcodeStart(bytes, size);
-  return at + 1 < size && bytes[at] == 0x0F && (bytes[at + 1] == 0x18 || bytes[at + 1] == 0x0D);
-}
-#endif
-
 // Makes the thread resume in JumpToHandleErrorFrame as though the instruction at the fault had
 // called it: the fault address becomes the return address on top of the stack, placed below the
 // red zone with the alignment of a routine's entry, and the frame pointer stays the fault's. A
@@ -96,15 +82,14 @@ bool ResumeInStop(CONTEXT& ctx, std::uint32_t code) {
 // report's walk could show, and reads frames as the walk does, because a fault may well have left
 // the chain broken.
 const Frame* FrameForStop(const Frame* fault_frame, CodeAddress fault_address) {
-  const Frame* frame = fault_frame;
-  CodeAddress code = fault_address;
-  for (unsigned steps = 0; frame != nullptr && steps <= kFrameWalkLimit; ++steps) {
-    if (IsDialogueCode(code)) return frame;
-    Frame links{};
-    if (!ReadFrame(frame, links)) break;
+  if (fault_frame == nullptr || IsDialogueCode(fault_address)) return fault_frame;
+  UntrustedFrames chain(fault_frame);
+  const Frame* frame = nullptr;
+  Frame links{};
+  for (unsigned steps = 0; steps < kFrameWalkLimit && chain.Next(frame, links); ++steps) {
+    // A caller link that does not lead up is no caller: its return address is not trusted here.
     if (reinterpret_cast<std::uintptr_t>(links.caller) <= reinterpret_cast<std::uintptr_t>(frame)) break;
-    code = links.return_address;
-    frame = links.caller;
+    if (IsDialogueCode(links.return_address)) return links.caller;
   }
   return fault_frame;
 }
@@ -156,14 +141,7 @@ void RecordMainThread() { main_thread = GetCurrentThreadId(); }
 // number and reset of its row, and the stop from the dialogue's frame. They are raised by a call
 // on the thread's own stack, not by a signal, so the stop is entered directly.
 void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame) {
-  // Of several unmasked exceptions at once, the one the x87 would report: its priority order.
-  const std::uint32_t code = (exceptions & extended::kFpuInvalid) != 0      ? EXCEPTION_FLT_INVALID_OPERATION
-                             : (exceptions & extended::kFpuDenormal) != 0   ? EXCEPTION_FLT_DENORMAL_OPERAND
-                             : (exceptions & extended::kFpuZeroDivide) != 0 ? EXCEPTION_FLT_DIVIDE_BY_ZERO
-                             : (exceptions & extended::kFpuOverflow) != 0   ? EXCEPTION_FLT_OVERFLOW
-                             : (exceptions & extended::kFpuUnderflow) != 0  ? EXCEPTION_FLT_UNDERFLOW
-                                                                            : EXCEPTION_FLT_INEXACT_RESULT;
-  const FaultMapping mapping = MapExceptionCode(code);
+  const FaultMapping mapping = MapExceptionCode(FloatingPointTrapCode(exceptions));
   if (mapping.reset) SysResetFPU();
   const auto fault_address = static_cast<CodeAddress>(address);
   HandleErrorAddrFrame(mapping.number, fault_address, FrameForStop(static_cast<const Frame*>(frame), fault_address));

@@ -1,5 +1,6 @@
 #include "app/runtime/fault_table.h"
 
+#include "extended/fpu_fields.h"
 #include "platform/exceptions.h"
 
 namespace app {
@@ -35,6 +36,20 @@ constexpr std::uint32_t kErrorSeverity = 0xC0000000;
 constexpr FaultMapping kOtherError{217, true};
 constexpr FaultMapping kOtherCode{255, true};
 
+// The x87's priority among exceptions raised together, highest first.
+struct TrapRow {
+  std::uint8_t flag;
+  std::uint32_t code;
+};
+constexpr TrapRow kTrapPriority[] = {
+    {extended::kFpuInvalid, EXCEPTION_FLT_INVALID_OPERATION},
+    {extended::kFpuDenormal, EXCEPTION_FLT_DENORMAL_OPERAND},
+    {extended::kFpuZeroDivide, EXCEPTION_FLT_DIVIDE_BY_ZERO},
+    {extended::kFpuOverflow, EXCEPTION_FLT_OVERFLOW},
+    {extended::kFpuUnderflow, EXCEPTION_FLT_UNDERFLOW},
+    {extended::kFpuInexact, EXCEPTION_FLT_INEXACT_RESULT},
+};
+
 }  // namespace
 
 FaultMapping MapExceptionCode(std::uint32_t code) {
@@ -42,6 +57,13 @@ FaultMapping MapExceptionCode(std::uint32_t code) {
     if (row.code == code) return row.mapping;
   }
   return code >= kErrorSeverity ? kOtherError : kOtherCode;
+}
+
+std::uint32_t FloatingPointTrapCode(std::uint8_t exceptions) {
+  for (const TrapRow& row : kTrapPriority) {
+    if ((exceptions & row.flag) != 0) return row.code;
+  }
+  return EXCEPTION_FLT_INEXACT_RESULT;
 }
 
 }  // namespace app

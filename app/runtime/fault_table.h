@@ -14,4 +14,8 @@ struct FaultMapping {
 // The mapping of an exception code. Async-signal-safe.
 FaultMapping MapExceptionCode(std::uint32_t code);
 
+// The exception code of a floating-point trap raised with the exception flags `exceptions` (the
+// unmasked ones, at least one): of several at once, the one the x87 reports, by its priority.
+std::uint32_t FloatingPointTrapCode(std::uint8_t exceptions);
+
 }  // namespace app

@@ -33,7 +33,8 @@ constexpr int kFaultSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
 // or this floor, whichever is larger. Either is address space only, until a fault touches it.
 constexpr std::size_t kMinDispatchStackSize = 64u << 10;
 // Room for the stop's report after a stack overflow: the walk and the formatting of 257 frame
-// lines, and the source-position lookup with the debug-information library.
+// lines, and the source-position lookup (the DWARF reader's cursors and its fixed index of
+// abbreviations, on this stack).
 constexpr std::size_t kReserveStackSize = 256u << 10;
 
 std::atomic<TOP_LEVEL_EXCEPTION_FILTER> current_filter{nullptr};

@@ -4,9 +4,8 @@
 
 #include "extended/fpu_fields.h"
 #include "platform/exceptions.h"
-#include "platform/linux/privileged_instruction.h"
 #include "platform/linux/signal_context.h"
-#include "platform/x86_opcode.h"
+#include "platform/x86_instruction.h"
 
 namespace platform {
 namespace {
@@ -63,11 +62,6 @@ constexpr Rule kRules[] = {
     Plain(SIGBUS, kAnyCode, EXCEPTION_ACCESS_VIOLATION),
 };
 
-bool PrivilegedInstructionAt(std::uintptr_t address) {
-  std::uint8_t bytes[kMaxInstructionLength];
-  return IsPrivilegedInstruction(bytes, ReadInstructionBytes(address, bytes));
-}
-
 bool Holds(const Rule& rule, const siginfo_t& si, const ucontext_t& uc, const StackBounds& main_stack) {
   switch (rule.also) {
     case Also::kNothing: return true;
@@ -76,7 +70,7 @@ bool Holds(const Rule& rule, const siginfo_t& si, const ucontext_t& uc, const St
       return (status & rule.mask) == rule.value;
     }
     case Also::kPrivilegedInstruction:
-      return PrivilegedInstructionAt(ReadContext(&uc, 0).Rip);
+      return IsPrivilegedInstructionAt(ReadContext(&uc, 0).Rip);
     case Also::kInMainStackGuard: {
       const auto address = reinterpret_cast<std::uintptr_t>(si.si_addr);
       return address >= main_stack.guard && address < main_stack.bottom;

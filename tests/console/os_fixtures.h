@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,41 +13,19 @@
 #include "console/std_channels.h"
 #include "console/text_io.h"
 #include "platform/handles.h"
+#include "tests/support/handles.h"
 
 namespace fixtures {
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  void reset() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
+using support::Fd;
+using support::TempFile;
 
- private:
-  int fd_;
+// A pipe of its own, both ends open.
+struct Pipe : support::Pipe {
+  Pipe() : support::Pipe(support::MakePipe()) {}
 };
 
-struct Pipe {
-  Pipe() {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    reader = std::make_unique<Fd>(fds[0]);
-    writer = std::make_unique<Fd>(fds[1]);
-  }
-  std::unique_ptr<Fd> reader, writer;
-};
-
-// A pipe that holds `bytes` and whose writer has closed: the input ends after them.
-inline std::unique_ptr<Fd> InputFrom(std::string_view bytes) {
-  Pipe p;
-  EXPECT_EQ(write(p.writer->get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  return std::move(p.reader);
-}
+using support::PipeHolding;
 
 // Everything the pipe holds right now, without waiting for more.
 inline std::string Available(int reader) {
@@ -58,15 +35,6 @@ inline std::string Available(int reader) {
   ssize_t n;
   while ((n = read(reader, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(n));
   return text;
-}
-
-// An unlinked temporary file, open for reading and writing.
-inline std::unique_ptr<Fd> TempFile() {
-  char name[] = "/tmp/cerchio-channels-XXXXXX";
-  auto fd = std::make_unique<Fd>(mkstemp(name));
-  EXPECT_GE(fd->get(), 0);
-  unlink(name);
-  return fd;
 }
 
 inline off_t FileSize(int fd) { return lseek(fd, 0, SEEK_END); }
@@ -85,11 +53,11 @@ class ChannelTest : public ::testing::Test {
 class InputChannelTest : public ChannelTest {
  protected:
   console::TextRec& From(std::string_view bytes) {
-    input = InputFrom(bytes);
-    console::OpenStdIO(channel, console::ModeInput, input->get());
+    input = PipeHolding(bytes);
+    console::OpenStdIO(channel, console::ModeInput, input.get());
     return channel;
   }
-  std::unique_ptr<Fd> input;
+  Fd input;
 };
 
 }  // namespace fixtures

@@ -23,16 +23,16 @@ TEST_F(WritingReals, ConvertedTextFillsTheWidth) {
   };
   for (const auto& c : cases) {
     fixtures::Pipe p;
-    console::OpenStdIO(channel, console::ModeOutput, p.writer->get());
+    console::OpenStdIO(channel, console::ModeOutput, p.write.get());
     console::WriteReal(conversions::treal_type::double_, 3, c.width, channel, test_support::AsExtended(c.value));
     console::Flush(channel);
-    EXPECT_EQ(fixtures::Available(p.reader->get()), c.expected);
+    EXPECT_EQ(fixtures::Available(p.read.get()), c.expected);
   }
 }
 
 TEST_F(WritingReals, NothingHappensWhileAFailureIsRecorded) {
   fixtures::Pipe p;
-  console::OpenStdIO(channel, console::ModeOutput, p.writer->get());
+  console::OpenStdIO(channel, console::ModeOutput, p.write.get());
   InOutRes = 101;
   console::WriteReal(conversions::treal_type::double_, 3, 6, channel, test_support::AsExtended(1.0L));
   EXPECT_EQ(channel.BufferPos, 0);

@@ -18,32 +18,32 @@ class Writing : public fixtures::ChannelTest {};
 
 TEST_F(Writing, PipeReceivesWholeBuffersOnlyWhenTheyOverflow) {
   fixtures::Pipe p;
-  console::OpenStdIO(channel, console::ModeOutput, p.writer->get());
+  console::OpenStdIO(channel, console::ModeOutput, p.write.get());
   const std::string line(126, 'a');  // with CR LF, two lines fill the buffer exactly
   console::WriteString(0, channel, line);
   console::WritelnEnd(channel);
   console::WriteString(0, channel, line);
   console::WritelnEnd(channel);
   console::WriteEnd(channel);
-  EXPECT_EQ(Available(p.reader->get()), "");
+  EXPECT_EQ(Available(p.read.get()), "");
 
   console::WriteString(0, channel, "b");
-  EXPECT_EQ(Available(p.reader->get()), line + "\r\n" + line + "\r\n");
+  EXPECT_EQ(Available(p.read.get()), line + "\r\n" + line + "\r\n");
   console::Flush(channel);
-  EXPECT_EQ(Available(p.reader->get()), "b");
+  EXPECT_EQ(Available(p.read.get()), "b");
   EXPECT_EQ(InOutRes, 0);
 }
 
 TEST_F(Writing, FileReceivesA256BytePieceAtEachOverflow) {
   auto file = fixtures::TempFile();
-  console::OpenStdIO(channel, console::ModeOutput, file->get());
+  console::OpenStdIO(channel, console::ModeOutput, file.get());
   EXPECT_EQ(channel.FlushFunc, nullptr);
   const std::string text(600, 'z');
   console::WriteString(0, channel, text);
   console::WritelnEnd(channel);
-  EXPECT_EQ(fixtures::FileSize(file->get()), 512);
+  EXPECT_EQ(fixtures::FileSize(file.get()), 512);
   console::Flush(channel);
-  EXPECT_EQ(fixtures::FileSize(file->get()), 602);
+  EXPECT_EQ(fixtures::FileSize(file.get()), 602);
 }
 
 TEST_F(Writing, NullDeviceCountsAsAConsole) {
@@ -63,20 +63,20 @@ TEST_F(Writing, WidthPadsWithBlanksAndNeverCuts) {
   };
   for (const auto& c : cases) {
     fixtures::Pipe p;
-    console::OpenStdIO(channel, console::ModeOutput, p.writer->get());
+    console::OpenStdIO(channel, console::ModeOutput, p.write.get());
     console::WriteString(c.width, channel, c.text);
     console::Flush(channel);
-    EXPECT_EQ(Available(p.reader->get()), c.expected) << "width " << c.width;
+    EXPECT_EQ(Available(p.read.get()), c.expected) << "width " << c.width;
   }
 }
 
 TEST_F(Writing, BlanksThatOverflowTheBufferGoOutInOrder) {
   fixtures::Pipe p;
-  console::OpenStdIO(channel, console::ModeOutput, p.writer->get());
+  console::OpenStdIO(channel, console::ModeOutput, p.write.get());
   console::WriteString(0, channel, "<");
   console::WriteString(300, channel, ">");
   console::Flush(channel);
-  EXPECT_EQ(Available(p.reader->get()), "<" + std::string(299, ' ') + ">");
+  EXPECT_EQ(Available(p.read.get()), "<" + std::string(299, ' ') + ">");
 }
 
 TEST_F(Writing, UnsignedDigits) {
@@ -89,16 +89,16 @@ TEST_F(Writing, UnsignedDigits) {
   };
   for (const auto& c : cases) {
     fixtures::Pipe p;
-    console::OpenStdIO(channel, console::ModeOutput, p.writer->get());
+    console::OpenStdIO(channel, console::ModeOutput, p.write.get());
     console::WriteUnsigned(c.width, channel, c.value);
     console::Flush(channel);
-    EXPECT_EQ(Available(p.reader->get()), c.expected);
+    EXPECT_EQ(Available(p.read.get()), c.expected);
   }
 }
 
 TEST_F(Writing, NothingHappensWhileAFailureIsRecorded) {
   fixtures::Pipe p;
-  console::OpenStdIO(channel, console::ModeOutput, p.writer->get());
+  console::OpenStdIO(channel, console::ModeOutput, p.write.get());
   console::WriteString(0, channel, "kept");
   InOutRes = 5;
   console::WriteString(0, channel, "x");
@@ -108,11 +108,11 @@ TEST_F(Writing, NothingHappensWhileAFailureIsRecorded) {
   console::Flush(channel);
   EXPECT_EQ(InOutRes, 5);
   EXPECT_EQ(channel.BufferPos, 4);
-  EXPECT_EQ(Available(p.reader->get()), "");
+  EXPECT_EQ(Available(p.read.get()), "");
   EXPECT_EQ(console::IOResult(), 5);
   EXPECT_EQ(InOutRes, 0);
   console::Flush(channel);
-  EXPECT_EQ(Available(p.reader->get()), "kept");
+  EXPECT_EQ(Available(p.read.get()), "kept");
 }
 
 // Refused by the platform: a pipe with no reader (no signal either), a full device, a closed
@@ -120,13 +120,13 @@ TEST_F(Writing, NothingHappensWhileAFailureIsRecorded) {
 TEST_F(Writing, RefusedWriteRecords101) {
   platform::PrepareProcess();
   fixtures::Pipe no_reader;
-  no_reader.reader->reset();
+  no_reader.read.reset();
   fixtures::Fd full_device(open("/dev/full", O_WRONLY));
   fixtures::Fd closed(dup(0));
   const int closed_fd = closed.get();
   closed.reset();
 
-  for (int fd : {no_reader.writer->get(), full_device.get(), closed_fd}) {
+  for (int fd : {no_reader.write.get(), full_device.get(), closed_fd}) {
     InOutRes = 0;
     console::OpenStdIO(channel, console::ModeOutput, fd);
     console::WriteString(0, channel, "text");
@@ -156,14 +156,14 @@ TEST_F(Writing, ChannelsNotOpenForWriting) {
   for (const auto& c : cases) {
     for (const auto operation : operations) {
       InOutRes = 0;
-      console::OpenStdIO(channel, console::ModeOutput, p.writer->get());
+      console::OpenStdIO(channel, console::ModeOutput, p.write.get());
       channel.Mode = c.mode;
       operation(channel);
       EXPECT_EQ(InOutRes, c.code) << std::hex << c.mode;
       EXPECT_EQ(channel.BufferPos, 0);
     }
   }
-  EXPECT_EQ(Available(p.reader->get()), "");
+  EXPECT_EQ(Available(p.read.get()), "");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The bytes a run of the calculator is expected to show, built from the
-// dialogue's own texts so that each table row states only what varies.
+// The bytes a run of the calculator is expected to show, built from the dialogue's texts
+// (tests/support/dialogue_text.h) so that each table row states only what varies.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,20 +10,18 @@
 
 #include "run_cerchio.h"
 #include "statement_lines.h"
+#include "tests/support/dialogue_text.h"
 
 namespace e2e {
 
-inline const std::string kCrLf = "\r\n";
-inline const std::string kPrompt = "Inserisci il raggio del cerchio:  ";
-inline const std::string kQuestion = "Effettuare un calcolo con un nuovo raggio ?\r\n";
-// The empty line and the closing prompt written after an "N".
-inline const std::string kClosing = "\r\nPremi un tasto per uscire del programma...\r\n";
-
-// The radius prompt and the two result lines of one pass.
-inline std::string pass(std::string_view area, std::string_view perimeter) {
-  return kPrompt + "L'area del cerchio risulta:  " + std::string(area) + kCrLf +
-         "Il perimetro del cerchio risulta:  " + std::string(perimeter) + kCrLf;
-}
+using support::kAreaLabel;
+using support::kClosing;
+using support::kCrLf;
+using support::kFinalPrompt;
+using support::kPerimeterLabel;
+using support::kPrompt;
+using support::kQuestion;
+using support::pass;
 
 // The statements the reports name.
 inline const int kLineReadRadius = dialogue_lines().read_radius;

@@ -11,18 +11,12 @@
 #include "dialogue_text.h"
 #include "overflow_points.h"
 #include "run_cerchio.h"
+#include "tests/support/dialogue_case.h"
 
 namespace e2e {
 namespace {
 
-struct MixedCase {
-  const char* name;
-  std::string input;
-  std::vector<std::string> out;
-  int status;
-};
-
-void PrintTo(const MixedCase& c, std::ostream* os) { *os << c.name; }
+using MixedCase = support::DialogueCase;
 
 const std::string kFive = pass("78.540", "31.416");
 // Input from a pipe, output on a terminal: the terminal's screen, byte for byte.

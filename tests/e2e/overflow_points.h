@@ -10,8 +10,6 @@
 
 namespace e2e {
 
-inline const std::string kAreaLabel = "L'area del cerchio risulta:  ";
-
 // The report's lines after its first, for the location forms given: the location, the one frame
 // line of the return into the start-up code, the empty line.
 inline std::vector<std::string> Reports(const std::vector<std::string>& locations) {

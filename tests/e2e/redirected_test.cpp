@@ -11,18 +11,12 @@
 
 #include "dialogue_text.h"
 #include "run_cerchio.h"
+#include "tests/support/dialogue_case.h"
 
 namespace e2e {
 namespace {
 
-struct Case {
-  const char* name;
-  std::string input;
-  std::vector<std::string> out;
-  int status;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = support::DialogueCase;
 
 enum class Redirect { Pipes, Files };
 

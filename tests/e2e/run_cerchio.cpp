@@ -1,82 +1,23 @@
 #include "run_cerchio.h"
 
-#include "tests/support/child_process.h"
-
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <stdexcept>
-#include <thread>
+
+#include "tests/support/child_process.h"
+#include "tests/support/handles.h"
 
 namespace e2e {
 namespace {
 
 using child_process::Clock;
 
-[[noreturn]] void fail(const char* what) {
-  throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
-}
-
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  Fd(Fd&& o) noexcept : fd_(o.release()) {}
-  Fd& operator=(Fd&& o) noexcept {
-    reset(o.release());
-    return *this;
-  }
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  int release() {
-    int f = fd_;
-    fd_ = -1;
-    return f;
-  }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_ = -1;
-};
-
-Fd temp_file() {
-  char name[] = "/tmp/cerchio-e2e-XXXXXX";
-  int fd = mkostemp(name, O_CLOEXEC);
-  if (fd < 0) fail("mkostemp");
-  unlink(name);
-  return Fd(fd);
-}
-
-std::string read_file(int fd) {
-  std::string text;
-  if (lseek(fd, 0, SEEK_SET) < 0) fail("lseek");
-  char buf[4096];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  return text;
-}
+using support::Fd;
 
 // Canonical mode with echo, output post-processing and CR translation off: the program's bytes
 // arrive as written, and a typed line reaches it as typed.
@@ -106,46 +47,38 @@ void take_ending(const child_process::Ending& ending, RunResult& r) {
 
 RunResult run_cerchio(In in, Out out, std::string_view input) {
   RunResult r;
-  Fd err = temp_file();
+  Fd err = support::TempFile();
   if (in == In::Terminal && out == Out::Terminal) throw std::invalid_argument("both sides on the terminal");
 
   // The master side stays here; the slave becomes the child's input or output.
-  Fd master, slave;
+  support::Terminal terminal;
   if (in == In::Terminal || out == Out::Terminal) {
-    termios tio = terminal_settings();
-    int m = -1, sl = -1;
-    if (openpty(&m, &sl, nullptr, &tio, nullptr) < 0) fail("openpty");
-    master.reset(m);
-    slave.reset(sl);
-    fcntl(m, F_SETFD, FD_CLOEXEC);
+    const termios tio = terminal_settings();
+    terminal = support::OpenTerminal(&tio);
   }
+  Fd& master = terminal.master;
 
   Fd in_child, in_parent;  // the child's stdin; the parent's end of a pipe
   switch (in) {
     case In::Pipe: {
-      int p[2];
-      if (pipe2(p, O_CLOEXEC) < 0) fail("pipe2");
-      in_child.reset(p[0]);
-      in_parent.reset(p[1]);
+      support::Pipe pipe = support::MakePipe();
+      in_child = std::move(pipe.read);
+      in_parent = std::move(pipe.write);
       break;
     }
     case In::File:
-      in_child = temp_file();
-      child_process::WriteAll(in_child.get(), input);
-      if (lseek(in_child.get(), 0, SEEK_SET) < 0) fail("lseek");
+      in_child = support::TempFile(input);
       break;
     case In::Closed:
       break;
     case In::Directory:
-      in_child.reset(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      if (in_child.get() < 0) fail("open /");
+      in_child = support::OpenNamed("/", O_RDONLY | O_DIRECTORY);
       break;
     case In::NullDevice:
-      in_child.reset(open("/dev/null", O_RDONLY | O_CLOEXEC));
-      if (in_child.get() < 0) fail("open /dev/null");
+      in_child = support::OpenNamed("/dev/null", O_RDONLY);
       break;
     case In::Terminal:
-      in_child = std::move(slave);
+      in_child = std::move(terminal.slave);
       // Typed ahead: the terminal keeps the lines and hands the program one per read.
       child_process::WriteAll(master.get(), input);
       break;
@@ -155,24 +88,22 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
   switch (out) {
     case Out::Pipe:
     case Out::PipeNoReader: {
-      int p[2];
-      if (pipe2(p, O_CLOEXEC) < 0) fail("pipe2");
-      out_parent.reset(p[0]);
-      out_child.reset(p[1]);
+      support::Pipe pipe = support::MakePipe();
+      out_parent = std::move(pipe.read);
+      out_child = std::move(pipe.write);
       if (out == Out::PipeNoReader) out_parent.reset();
       break;
     }
     case Out::File:
-      out_child = temp_file();
+      out_child = support::TempFile();
       break;
     case Out::DevFull:
-      out_child.reset(open("/dev/full", O_WRONLY | O_CLOEXEC));
-      if (out_child.get() < 0) fail("open /dev/full");
+      out_child = support::OpenNamed("/dev/full", O_WRONLY);
       break;
     case Out::Closed:
       break;
     case Out::Terminal:
-      out_child = std::move(slave);
+      out_child = std::move(terminal.slave);
       break;
   }
 
@@ -198,21 +129,20 @@ RunResult run_cerchio(In in, Out out, std::string_view input) {
   // With input from a terminal and output to a pipe, the terminal's screen too.
   if (out == Out::Pipe && master.get() >= 0) child_process::Drain(master.get(), r.screen, deadline);
   take_ending(child_process::Reap(pid, deadline), r);
-  if (out == Out::File) r.out = read_file(out_child.get());
+  if (out == Out::File) r.out = support::ReadFile(out_child.get());
   r.out = mask_addresses(std::move(r.out));
   r.screen = mask_addresses(std::move(r.screen));
-  r.err = mask_addresses(read_file(err.get()));
+  r.err = mask_addresses(support::ReadFile(err.get()));
   return r;
 }
 
 RunResult run_cerchio_pty(const std::vector<PtyStep>& steps) {
   RunResult r;
-  Fd err = temp_file();
-  termios tio = terminal_settings();
-  int m = -1, sl = -1;
-  if (openpty(&m, &sl, nullptr, &tio, nullptr) < 0) fail("openpty");
-  Fd master(m), slave(sl);
-  fcntl(m, F_SETFD, FD_CLOEXEC);
+  Fd err = support::TempFile();
+  const termios tio = terminal_settings();
+  support::Terminal terminal = support::OpenTerminal(&tio);
+  Fd& master = terminal.master;
+  Fd& slave = terminal.slave;
 
   const auto deadline = Clock::now() + child_process::kHangGuard;
   // Started as from a shell on the terminal: it is the program's controlling terminal.
@@ -236,7 +166,7 @@ RunResult run_cerchio_pty(const std::vector<PtyStep>& steps) {
                                                          : std::min(deadline, Clock::now() + std::chrono::milliseconds(200))),
               r);
   r.out = mask_addresses(std::move(r.out));
-  r.err = mask_addresses(read_file(err.get()));
+  r.err = mask_addresses(support::ReadFile(err.get()));
   return r;
 }
 

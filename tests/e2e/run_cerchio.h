@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "address_mask.h"
+#include "tests/support/report_addresses.h"
 #include "tests/support/child_process.h"
 
 namespace e2e {
+
+using support::mask_addresses;
 
 // What the child's standard input is.
 enum class In {

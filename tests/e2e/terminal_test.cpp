@@ -24,7 +24,7 @@ struct TerminalCase {
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kEof = "\x04";  // VEOF at the start of a line: a read of 0 bytes
-const std::string kFinal = "Premi un tasto per uscire del programma...\r\n";
+const std::string& kFinal = kFinalPrompt;
 const std::string kFive = pass("78.540", "31.416");
 const std::string kOne = pass(" 3.142", " 6.283");
 

@@ -59,8 +59,7 @@ TEST_P(NoOverflowTest, DialogueGoesOn) {
 
 TEST_P(NoOverflowTest, OnATerminal) {
   const Calculation& c = GetParam();
-  const std::string final_prompt = "Premi un tasto per uscire del programma...\r\n";
-  ExpectRun(run_cerchio_pty({{kPrompt, std::string(c.radius) + "\r\n"}, {kQuestion, "n\r\n"}, {final_prompt, "\r\n"}}),
+  ExpectRun(run_cerchio_pty({{kPrompt, std::string(c.radius) + "\r\n"}, {kQuestion, "n\r\n"}, {kFinalPrompt, "\r\n"}}),
             exactly(pass(c.area, c.perimeter) + kQuestion + kClosing), 0);
 }
 

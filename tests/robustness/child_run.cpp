@@ -1,37 +1,29 @@
 #include "child_run.h"
 
-#include <pty.h>
 #include <termios.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fstream>
-#include <stdexcept>
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/handles.h"
 
 namespace robustness {
 namespace {
 
 using child_process::Clock;
 
-[[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
-
 }  // namespace
 
 e2e::RunResult run_with(const std::string& program, int in, int out) {
-  int err_pipe[2];
-  if (pipe(err_pipe) != 0) Fail("pipe");
+  support::Pipe err = support::MakePipe();
   const auto deadline = Clock::now() + child_process::kHangGuard;
-  const pid_t pid = child_process::Start(child_process::CommandFor(program), {in, out, err_pipe[1]});
-  close(err_pipe[1]);
+  const pid_t pid = child_process::Start(child_process::CommandFor(program), {in, out, err.write.get()});
+  err.write.reset();
   e2e::RunResult r;
-  child_process::Drain(err_pipe[0], r.err, deadline);
+  child_process::Drain(err.read.get(), r.err, deadline);
   e2e::take_ending(child_process::Reap(pid, deadline), r);
-  close(err_pipe[0]);
   r.err = e2e::mask_addresses(r.err);
   return r;
 }
@@ -72,36 +64,34 @@ bool WaitForRead(pid_t pid, long long& base, long long typed, Clock::time_point 
 }  // namespace
 
 e2e::RunResult run_until_hangup(const std::string& program, const std::vector<std::string>& lines) {
-  int master = -1, slave = -1;
   termios tio{};
   tio.c_lflag = ICANON;  // whole lines, no echo, no signals from typed keys
   tio.c_cflag = CS8 | CREAD | CLOCAL;
-  if (openpty(&master, &slave, nullptr, &tio, nullptr) != 0) Fail("openpty");
-  int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) Fail("pipe");
+  support::Terminal terminal = support::OpenTerminal(&tio);
+  support::Pipe out = support::MakePipe();
+  support::Pipe err = support::MakePipe();
   const auto deadline = Clock::now() + child_process::kHangGuard;
   // A session of its own without a controlling terminal: the hang-up reaches the program as what
   // its reads return, not as the signal that ends a login session.
-  const pid_t pid = child_process::Start(child_process::CommandFor(program), {slave, out_pipe[1], err_pipe[1]},
+  const pid_t pid = child_process::Start(child_process::CommandFor(program),
+                                         {terminal.slave.get(), out.write.get(), err.write.get()},
                                          {.new_session = true});
-  close(slave);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
+  terminal.slave.reset();
+  out.write.reset();
+  err.write.reset();
 
   e2e::RunResult r;
   long long base = -1, typed = 0;
   for (const std::string& line : lines) {
     if (!WaitForRead(pid, base, typed, deadline)) break;
-    if (!child_process::WriteAll(master, line)) Fail("write to terminal");
+    if (!child_process::WriteAll(terminal.master.get(), line)) support::Fail("write to terminal");
     typed += static_cast<long long>(line.size());
   }
   if (!WaitForRead(pid, base, typed, deadline)) r.stalled = "the read after the last line";
-  close(master);
-  child_process::Drain(out_pipe[0], r.out, deadline);
-  child_process::Drain(err_pipe[0], r.err, deadline);
+  terminal.master.reset();
+  child_process::Drain(out.read.get(), r.out, deadline);
+  child_process::Drain(err.read.get(), r.err, deadline);
   e2e::take_ending(child_process::Reap(pid, deadline), r);
-  close(out_pipe[0]);
-  close(err_pipe[0]);
   r.out = e2e::mask_addresses(r.out);
   r.err = e2e::mask_addresses(r.err);
   return r;

@@ -1,10 +1,6 @@
 // The run under hostile input, end to end: a terminal that hangs up, input of unusual size, and a
 // report longer than the buffer. Every case ends by itself with its exact output and status and
 // nothing on standard error. (Standard handles that refuse the traffic: tests/e2e.)
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -15,6 +11,8 @@
 #include "dialogue_text.h"
 #include "run_cerchio.h"
 #include "tests/support/child_process.h"
+#include "tests/support/dialogue_case.h"
+#include "tests/support/handles.h"
 
 namespace robustness {
 namespace {
@@ -28,15 +26,6 @@ using e2e::kQuestion;
 using e2e::pass;
 
 const std::string kNormalRun = "5\nn\n\n";
-
-// An unnamed regular file holding `bytes`, positioned at its start.
-int InputFile(const std::string& bytes) {
-  const int fd = memfd_create("input", 0);
-  EXPECT_GE(fd, 0);
-  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
 
 // ---- A terminal that hangs up ---------------------------------------------------------------------
 
@@ -72,13 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Matrix, TerminalHangup, ::testing::ValuesIn(kHangups),
 
 // ---- Input of unusual size ---------------------------------------------------------------------------
 
-struct InputCase {
-  const char* name;
-  std::string input;
-  std::vector<std::string> out;
-  int status;
-};
-void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+using InputCase = support::DialogueCase;
 
 const std::string kMiB(1 << 20, 'x');
 
@@ -123,19 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Matrix, UnusualInput, ::testing::ValuesIn(kInputCases),
 // that text, then the rest of the report.
 TEST(LongReport, FullBuffersComeBeforeOutputsPendingText) {
   const std::string pending = "text still in the buffer\r\n";
-  const int in = InputFile("");
-  char path[] = "/tmp/cerchio-long-report-XXXXXX";
-  const int out = mkstemp(path);
-  ASSERT_GE(out, 0);
-  unlink(path);
-  const e2e::RunResult r = run_with(child_process::Argument("long-report-program"), in, out);
-  std::string file;
-  char chunk[4096];
-  for (ssize_t n; (n = pread(out, chunk, sizeof chunk, static_cast<off_t>(file.size()))) > 0;) {
-    file.append(chunk, static_cast<std::size_t>(n));
-  }
-  close(in);
-  close(out);
+  const support::Fd in = support::TempFile();
+  const support::Fd out = support::TempFile();
+  const e2e::RunResult r = run_with(child_process::Argument("long-report-program"), in.get(), out.get());
+  std::string file = support::ReadFile(out.get());
 
   // The location and 257 frames, each shown by its address alone.
   const std::string report = e2e::report(202, e2e::kAddressLine, 257);

@@ -1,5 +1,7 @@
 #include "tests/support/child_process.h"
 
+#include "tests/support/handles.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,12 +19,12 @@
 namespace child_process {
 namespace {
 
+using support::Fail;
+
 std::map<std::string, std::string, std::less<>>& Arguments() {
   static std::map<std::string, std::string, std::less<>> arguments;
   return arguments;
 }
-
-[[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
 
 int RemainingMs(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();

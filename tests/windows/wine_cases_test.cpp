@@ -3,20 +3,18 @@
 // debug information. Differences of Wine from Windows are stated in the output as such.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "dialogue_text.h"
 #include "overflow_points.h"
 #include "run_cerchio.h"
 #include "tests/support/child_process.h"
+#include "tests/support/handles.h"
 #include "tests/support/not_run.h"
+#include "tests/support/report_addresses.h"
 #include "tests/support/x87_traps.h"
 
 namespace {
@@ -32,29 +30,15 @@ struct FileRun {
 
 FileRun RunWithFiles(const std::string& program, const std::string& input, const char* out_path = nullptr,
                      const char* in_path = nullptr) {
-  char in_name[] = "/tmp/cerchio-wine-in-XXXXXX";
-  char out_name[] = "/tmp/cerchio-wine-out-XXXXXX";
-  const int in = in_path != nullptr ? open(in_path, O_RDONLY) : mkstemp(in_name);
-  const int out = out_path != nullptr ? open(out_path, O_WRONLY) : mkstemp(out_name);
-  if (in_path == nullptr) {
-    unlink(in_name);
-    child_process::WriteAll(in, input);
-    lseek(in, 0, SEEK_SET);
-  }
-  if (out_path == nullptr) unlink(out_name);
+  const support::Fd in = in_path != nullptr ? support::OpenNamed(in_path, O_RDONLY) : support::TempFile(input);
+  const support::Fd out = out_path != nullptr ? support::OpenNamed(out_path, O_WRONLY) : support::TempFile();
+  const support::Fd null = support::OpenNamed("/dev/null", O_WRONLY);
   FileRun run;
-  const int null = open("/dev/null", O_WRONLY);
-  const pid_t pid = child_process::Start(child_process::CommandFor(program), {in, out, null});
+  const pid_t pid = child_process::Start(child_process::CommandFor(program), {in.get(), out.get(), null.get()});
   const child_process::Ending ending =
       child_process::Reap(pid, child_process::Clock::now() + child_process::kHangGuard);
   if (ending.exited) run.status = ending.status;
-  char chunk[4096];
-  for (ssize_t n; out_path == nullptr && (n = pread(out, chunk, sizeof chunk, static_cast<off_t>(run.out.size()))) > 0;) {
-    run.out.append(chunk, static_cast<std::size_t>(n));
-  }
-  close(null);
-  close(in);
-  close(out);
+  if (out_path == nullptr) run.out = support::ReadFile(out.get());
   return run;
 }
 
@@ -114,23 +98,10 @@ TEST(Wine, AClosedPipeIsEndOfInput) {
   EXPECT_TRUE(r.exited && r.status == 0) << describe(r);
 }
 
-// The digits of "Runtime error N at $XXXXXXXX" and of each backtrace line, unmasked.
-std::vector<unsigned long> ReportAddresses(const std::string& out) {
-  std::vector<unsigned long> addresses;
-  const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
-  for (std::size_t at = out.find('$'); at != std::string::npos; at = out.find('$', at + 1)) {
-    const std::string digits = out.substr(at + 1, 8);
-    if (digits.size() == 8 && std::all_of(digits.begin(), digits.end(), hex)) {
-      addresses.push_back(std::stoul(digits, nullptr, 16));
-    }
-  }
-  return addresses;
-}
-
 TEST(Wine, ReportAddressesAreTheAbsoluteCodeAddresses) {
   const FileRun run = RunWithFiles(Program(), "abc\r\n");
   ASSERT_EQ(run.status, 106);
-  const auto addresses = ReportAddresses(run.out);
+  const auto addresses = support::ReportAddresses(run.out);
   ASSERT_EQ(addresses.size(), 3u) << run.out;
   EXPECT_EQ(addresses[0], addresses[1]);
   for (unsigned long a : addresses) EXPECT_TRUE(a >= 0x00401000 && a < 0x00500000) << std::hex << a;

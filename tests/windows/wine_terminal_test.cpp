@@ -1,9 +1,6 @@
 // The Windows program on a terminal under Wine. Wine's console wraps every write in cursor and
 // erase sequences, so the test renders the output on a screen and compares what a person sees.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +9,8 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/dialogue_text.h"
+#include "tests/support/handles.h"
 #include "tests/windows/screen.h"
 #include "tests/windows/screen_pump.h"
 
@@ -53,13 +52,14 @@ bool ConsoleHasTerminal(int master) {
 TerminalRun RunOnTerminal(const std::vector<Step>& steps) {
   TerminalRun run;
   screen_test::Screen screen(40, 100);
-  winsize size{40, 100, 0, 0};
-  int master = -1, slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return run;
+  const winsize size{40, 100, 0, 0};
+  support::Terminal terminal = support::OpenTerminal(nullptr, &size);
+  const int master = terminal.master.get();
+  const int slave = terminal.slave.get();
   // The terminal is the program's controlling one, as for a program started from a shell on it.
   const pid_t pid =
       child_process::Start(child_process::ProgramCommand(), {slave, slave, slave}, {.controlling_terminal = 0});
-  close(slave);
+  terminal.slave.reset();
   // Each answer is typed once its question is on the screen, on a line below the previous one's,
   // and Wine's console has the terminal: the program shows a question only when it is about to
   // read the answer.
@@ -79,7 +79,7 @@ TerminalRun RunOnTerminal(const std::vector<Step>& steps) {
     if (write(master, step.type.data(), step.type.size()) < 0) break;
   }
   const child_process::Ending ending = screen_test::RenderUntilEnd(master, screen, pid);
-  close(master);
+  terminal.master.reset();
   run.status = ending.exited ? ending.status : -1;
   run.lines = screen.Lines();
   return run;
@@ -94,23 +94,26 @@ std::string Shown(const std::vector<std::string>& lines) {
 // The lines from the first prompt on: Wine may clear or position the screen first.
 std::vector<std::string> FromPrompt(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].rfind("Inserisci", 0) == 0) return {lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end()};
+    if (lines[i].rfind(support::kPrompt.substr(0, 9), 0) == 0) return {lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end()};
   }
   return lines;
 }
 
-const char kPrompt[] = "Inserisci il raggio del cerchio:";
-const char kQuestion[] = "Effettuare un calcolo con un nuovo raggio ?";
-const char kClosing[] = "Premi un tasto per uscire del programma...";
+using support::kAreaLabel;
+using support::kPerimeterLabel;
+// The screen shows no blanks at the end of a line: the prompt is awaited without its own.
+const std::string kPrompt = support::kPrompt.substr(0, support::kPrompt.find_last_not_of(' ') + 1);
+const std::string& kQuestion = support::kQuestionText;
+const std::string& kClosing = support::kFinalPromptText;
 
 TEST(WineTerminal, TheDialogueAsAPersonSeesIt) {
   const TerminalRun run = RunOnTerminal({{kPrompt, "5\r"}, {kQuestion, "n\r"}, {kClosing, "\r"}});
   EXPECT_EQ(run.stalled, "");
   EXPECT_EQ(run.status, 0);
   const std::vector<std::string> expected = {
-      "Inserisci il raggio del cerchio:  5",
-      "L'area del cerchio risulta:  78.540",
-      "Il perimetro del cerchio risulta:  31.416",
+      support::kPrompt + "5",
+      kAreaLabel + "78.540",
+      kPerimeterLabel + "31.416",
       kQuestion,
       "n",
       "",
@@ -124,9 +127,9 @@ TEST(WineTerminal, AnEmptyAnswerAsksAgain) {
   EXPECT_EQ(full.stalled, "");
   EXPECT_EQ(full.status, 0);
   const std::vector<std::string> expected = {
-      "Inserisci il raggio del cerchio:  1",
-      "L'area del cerchio risulta:   3.142",
-      "Il perimetro del cerchio risulta:   6.283",
+      support::kPrompt + "1",
+      kAreaLabel + " 3.142",
+      kPerimeterLabel + " 6.283",
       kQuestion,
       "",
       kQuestion,
@@ -144,7 +147,7 @@ TEST(WineTerminal, LettersEndWith106AndTheReportFollowsTheTypedLine) {
   const auto lines = FromPrompt(run.lines);
   // The report's empty last line leaves the cursor on an empty row, which is not counted.
   ASSERT_EQ(lines.size(), 4u) << Shown(run.lines);
-  EXPECT_EQ(lines[0], "Inserisci il raggio del cerchio:  abc");
+  EXPECT_EQ(lines[0], support::kPrompt + "abc");
   EXPECT_EQ(lines[1].substr(0, 24), "Runtime error 106 at $00");
   EXPECT_EQ(lines[2].substr(11), "  main,  line 12 of cerchio.cpp") << Shown(run.lines);
   EXPECT_EQ(lines[3].size(), 11u) << lines[3];

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/e2e/address_mask.h"
+#include "tests/support/report_addresses.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::string RunProbe(const char* which) {
 // dialogue's code, and its file is shown by its bare name.
 TEST(LineInfoHook, NamesTheDialoguesCodeAloneAndKeepsItselfInstalled) {
   const std::string out = RunProbe("probe");
-  EXPECT_EQ(e2e::mask_addresses(out),
+  EXPECT_EQ(support::mask_addresses(out),
             "  $XXXXXXXX  Dialogue,  line 16 of line_info_probe.cpp\n"
             "  $XXXXXXXX  Dialogue,  line 16 of line_info_probe.cpp\n"
             "  $XXXXXXXX\n"
@@ -39,7 +39,7 @@ TEST(LineInfoHook, NamesTheDialoguesCodeAloneAndKeepsItselfInstalled) {
 
 TEST(LineInfoHook, FallsBackToPlainLinesForGoodWhenTheTableIsMissing) {
   const std::string out = RunProbe("stripped-probe");
-  EXPECT_EQ(e2e::mask_addresses(out), "  $XXXXXXXX\n  $XXXXXXXX\n  $XXXXXXXX\nplain\n");
+  EXPECT_EQ(support::mask_addresses(out), "  $XXXXXXXX\n  $XXXXXXXX\n  $XXXXXXXX\nplain\n");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "platform/line_table.h"
 #include "platform/line_table_file.h"
-#include "tests/lineinfo/probe_routines.h"
+#include "tests/platform/probe_routines.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -22,7 +22,7 @@ platform::LineInfo Lookup(const void* address) {
   return info;
 }
 
-constexpr std::string_view kProbeFile = "/tests/lineinfo/probe_routines.cpp";
+constexpr std::string_view kProbeFile = "/tests/platform/probe_routines.cpp";
 
 TEST(LineTable, GivesTheRowInForceAndTheOneBeforeIt) {
   const probe::CallSites calls = probe::TwoCalls();
@@ -67,13 +67,13 @@ TEST(LineTable, GivesThePathAsRecorded) {
 TEST(LineTable, DescribesAnyUnitOfTheFile) {
   const auto info = Lookup(ReturnAddress());
   EXPECT_EQ(info.routine.view(), "TestBody");
-  EXPECT_TRUE(EndsWith(info.row.source.view(), "/tests/lineinfo/line_table_test.cpp")) << info.row.source.view();
+  EXPECT_TRUE(EndsWith(info.row.source.view(), "/tests/platform/line_table_test.cpp")) << info.row.source.view();
 }
 
 TEST(LineTable, AFileWithoutATableFails) {
   const probe::CallSites calls = probe::TwoCalls();
-  ASSERT_FALSE(child_process::Argument("stripped-probe").empty()) << "give --stripped-probe=PATH";
-  for (const std::string& path : {child_process::Argument("stripped-probe"), std::string("/nonexistent/cerchio")}) {
+  ASSERT_FALSE(child_process::Argument("stripped-copy").empty()) << "give --stripped-copy=PATH";
+  for (const std::string& path : {child_process::Argument("stripped-copy"), std::string("/nonexistent/cerchio")}) {
     platform::LineInfo info;
     info.routine.assign("stale");
     info.row.line = 99;

@@ -1,6 +1,7 @@
 // The Linux handle calls: device test, reads, writes, and errno seen as the console platform's
 // error numbers.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/time.h>
 #include <stdlib.h>
@@ -14,13 +15,13 @@
 #include <string>
 #include <thread>
 
-#include "os_fixtures.h"
 #include "platform/handles.h"
 #include "platform/process.h"
+#include "tests/support/handles.h"
 
 namespace {
 
-using fixtures::Fd;
+using support::Fd;
 
 int ClosedDescriptor() {
   const int fd = dup(0);
@@ -70,36 +71,36 @@ TEST(PlatformHandles, StandardHandlesAreTheFirstThreeDescriptors) {
 TEST(PlatformHandles, FileTypes) {
   Fd null_device(open("/dev/null", O_RDWR));
   Fd full_device(open("/dev/full", O_WRONLY));
-  auto file = fixtures::TempFile();
-  fixtures::Pipe p;
+  auto file = support::TempFile();
+  support::Pipe p = support::MakePipe();
   int sockets[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
   Fd socket_a(sockets[0]), socket_b(sockets[1]);
 
   EXPECT_EQ(platform::GetFileType(null_device.get()), platform::FILE_TYPE_CHAR);
   EXPECT_EQ(platform::GetFileType(full_device.get()), platform::FILE_TYPE_CHAR);
-  EXPECT_EQ(platform::GetFileType(file->get()), platform::FILE_TYPE_DISK);
-  EXPECT_EQ(platform::GetFileType(p.reader->get()), platform::FILE_TYPE_PIPE);
+  EXPECT_EQ(platform::GetFileType(file.get()), platform::FILE_TYPE_DISK);
+  EXPECT_EQ(platform::GetFileType(p.read.get()), platform::FILE_TYPE_PIPE);
   EXPECT_EQ(platform::GetFileType(socket_a.get()), platform::FILE_TYPE_PIPE);
   EXPECT_EQ(platform::GetFileType(ClosedDescriptor()), platform::FILE_TYPE_UNKNOWN);
 }
 
 TEST(PlatformHandles, ReadTakesWhatIsThereUpToTheSizeAndZeroAtTheEnd) {
-  auto input = fixtures::InputFrom("abc");
+  auto input = support::PipeHolding("abc");
   char buffer[8] = {};
   std::uint32_t got = 99;
-  ASSERT_TRUE(platform::ReadFile(input->get(), buffer, 2, got));
+  ASSERT_TRUE(platform::ReadFile(input.get(), buffer, 2, got));
   EXPECT_EQ(std::string(buffer, got), "ab");
-  ASSERT_TRUE(platform::ReadFile(input->get(), buffer, 8, got));
+  ASSERT_TRUE(platform::ReadFile(input.get(), buffer, 8, got));
   EXPECT_EQ(std::string(buffer, got), "c");
-  ASSERT_TRUE(platform::ReadFile(input->get(), buffer, 8, got));
+  ASSERT_TRUE(platform::ReadFile(input.get(), buffer, 8, got));
   EXPECT_EQ(got, 0u);
 }
 
 // Far more than a pipe holds, with the writer interrupted all along: the kernel takes the bytes
 // in pieces and the layer keeps going until all are out.
 TEST(PlatformHandles, WriteDeliversEveryByteThroughInterruptions) {
-  fixtures::Pipe p;
+  support::Pipe p = support::MakePipe();
   std::string text(8 << 20, '\0');
   for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 251);
   std::string received;
@@ -107,28 +108,28 @@ TEST(PlatformHandles, WriteDeliversEveryByteThroughInterruptions) {
   std::thread reader([&] {
     char chunk[4096];
     ssize_t n;
-    while ((n = read(p.reader->get(), chunk, sizeof chunk)) > 0) received.append(chunk, static_cast<std::size_t>(n));
+    while ((n = read(p.read.get(), chunk, sizeof chunk)) > 0) received.append(chunk, static_cast<std::size_t>(n));
   });
   timer.Arm();
   std::uint32_t written = 0;
-  EXPECT_TRUE(platform::WriteFile(p.writer->get(), text.data(), static_cast<std::uint32_t>(text.size()), written));
+  EXPECT_TRUE(platform::WriteFile(p.write.get(), text.data(), static_cast<std::uint32_t>(text.size()), written));
   EXPECT_EQ(written, text.size());
-  p.writer->reset();
+  p.write.reset();
   reader.join();
   EXPECT_TRUE(received == text);
 }
 
 TEST(PlatformHandles, ReadWaitsThroughInterruptions) {
-  fixtures::Pipe p;
+  support::Pipe p = support::MakePipe();
   InterruptingTimer timer;
   std::thread writer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(write(p.writer->get(), "x", 1), 1);
+    EXPECT_EQ(write(p.write.get(), "x", 1), 1);
   });
   timer.Arm();
   char buffer[8];
   std::uint32_t got = 0;
-  EXPECT_TRUE(platform::ReadFile(p.reader->get(), buffer, sizeof buffer, got));
+  EXPECT_TRUE(platform::ReadFile(p.read.get(), buffer, sizeof buffer, got));
   EXPECT_EQ(std::string(buffer, got), "x");
   writer.join();
 }
@@ -143,9 +144,9 @@ struct ErrorCase {
 
 TEST(PlatformHandles, FailuresCarryTheConsolePlatformsNumbers) {
   platform::PrepareProcess();  // a pipe without reader must fail, not end the test
-  fixtures::Pipe no_reader;
-  no_reader.reader->reset();
-  fixtures::Pipe pipe;
+  support::Pipe no_reader = support::MakePipe();
+  no_reader.read.reset();
+  support::Pipe pipe = support::MakePipe();
   Fd full_device(open("/dev/full", O_WRONLY));
   Fd directory(open("/tmp", O_RDONLY | O_DIRECTORY));
   Fd counter(eventfd(0, EFD_NONBLOCK));
@@ -156,12 +157,12 @@ TEST(PlatformHandles, FailuresCarryTheConsolePlatformsNumbers) {
   close(open(ptsname(master.get()), O_RDWR | O_NOCTTY));
 
   const ErrorCase cases[] = {
-      {"pipe without reader", no_reader.writer->get(), false, 4, platform::ERROR_NO_DATA},
+      {"pipe without reader", no_reader.write.get(), false, 4, platform::ERROR_NO_DATA},
       {"full device", full_device.get(), false, 4, platform::ERROR_DISK_FULL},
       {"directory", directory.get(), true, 4, platform::ERROR_ACCESS_DENIED},
       {"closed descriptor, read", ClosedDescriptor(), true, 4, platform::ERROR_INVALID_HANDLE},
       {"closed descriptor, write", ClosedDescriptor(), false, 4, platform::ERROR_INVALID_HANDLE},
-      {"write to a read end", pipe.reader->get(), false, 4, platform::ERROR_INVALID_HANDLE},
+      {"write to a read end", pipe.read.get(), false, 4, platform::ERROR_INVALID_HANDLE},
       {"counter read into 4 bytes", counter.get(), true, 4, platform::ERROR_INVALID_PARAMETER},
       {"terminal whose other side closed", master.get(), true, 4, platform::ERROR_READ_FAULT},
   };

@@ -1,6 +1,6 @@
 // The line numbers of the calls below are fixed in probe_routines.h; keep each statement on
 // its line.
-#include "tests/lineinfo/probe_routines.h"
+#include "tests/platform/probe_routines.h"
 
 namespace probe {
 

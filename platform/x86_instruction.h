@@ -1,5 +1,6 @@
-// The bytes of an x86-64 instruction as the fault filters read them: the filters tell faults
-// apart by the instruction that raised them, found behind its prefixes.
+// The x86 instruction at a fault address, read and classified: some faults are told apart only by
+// the instruction that raised them, found behind its prefixes. Everything here is
+// async-signal-safe: it runs in the signal dispatch and in the filter.
 #pragma once
 
 #include <cstddef>
@@ -40,5 +41,18 @@ inline int ReadInstructionBytes(std::uintptr_t address, std::uint8_t (&bytes)[kM
   }
   return kMaxInstructionLength;
 }
+
+// Instructions only the kernel may run. At user level the processor refuses them with a
+// general-protection fault, which Linux reports like every other one (SIGSEGV sent by the kernel,
+// with no address): only the bytes of the instruction tell a privileged instruction apart.
+// Whether `bytes` (as read at the fault address, possibly cut short) begin with such an
+// instruction.
+bool IsPrivilegedInstruction(const std::uint8_t* bytes, int size);
+bool IsPrivilegedInstructionAt(std::uintptr_t address);
+
+// Prefetch hints (0F 18 and 0F 0D): an access fault they raise is no fault of the program's, and
+// the filter resumes it. 64-bit ARM's prefetches never fault, so there no fault is one.
+bool IsPrefetchInstruction(const std::uint8_t* bytes, int size);
+bool IsPrefetchAt(std::uintptr_t address);
 
 }  // namespace platform

@@ -14,9 +14,11 @@ struct CallSites {
 inline constexpr unsigned kFirstCallLine = 20;
 inline constexpr unsigned kMainCallLine = 27;
 
-CallSites TwoCalls();
+// Each stays a routine of its own, with its own lines in the table, also where the link inlines
+// across files (the lto preset).
+[[gnu::noinline]] CallSites TwoCalls();
 
 // A routine that the table names "main"; the return address of its call on kMainCallLine.
-const void* main();
+[[gnu::noinline]] const void* main();
 
 }  // namespace probe
