@@ -140,9 +140,18 @@ static_assert(kPiIn<long double> == 0xC.90FDAA22168C235p-2L);
 // double's range traps at the next waiting instruction, and the variable keeps its value.
 #if CERCHIO_HAS_X87
 [[gnu::always_inline]] inline Extended Load(const volatile double& variable) { return variable; }
+#if defined(__i386__)
+// On i686 the compiler evaluates in extended precision and rounds a cast to double through a
+// temporary in memory that it loads again: that load is a waiting instruction inside the store's
+// own statement, so an overflow would trap there, a statement early. One fstpl rounds and stores.
+[[gnu::always_inline]] inline void Store(volatile double& variable, Extended x) {
+  asm volatile("fstpl %0" : "=m"(variable) : "t"(x) : "st");
+}
+#else
 [[gnu::always_inline]] inline void Store(volatile double& variable, Extended x) {
   variable = static_cast<double>(x);
 }
+#endif
 #else
 [[gnu::always_inline]] inline Extended Load(const volatile double& variable) { return SoftLoadDouble(variable); }
 [[gnu::always_inline]] inline void Store(volatile double& variable, Extended x) { SoftStoreDouble(variable, x); }

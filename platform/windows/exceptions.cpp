@@ -47,9 +47,9 @@ LONG WINAPI Dispatch(::EXCEPTION_POINTERS* info) {
     record.FaultAddress = fault.ExceptionInformation[1];
   }
 #if defined(__x86_64__)
-  CONTEXT ctx{native.Rip, native.Rsp, native.Rbp, native.SegSs};
+  CONTEXT ctx{native.Rip, native.Rsp, native.Rbp, static_cast<ThreadId>(native.SegSs)};
 #else
-  CONTEXT ctx{native.Eip, native.Esp, native.Ebp, native.SegSs};
+  CONTEXT ctx{native.Eip, native.Esp, native.Ebp, static_cast<ThreadId>(native.SegSs)};
 #endif
   EXCEPTION_POINTERS pointers{&record, &ctx};
   const std::int32_t disposition = filter(&pointers);
