@@ -55,8 +55,9 @@ qemu)
   [ "${CERCHIO_REQUIRE_PLATFORMS:-}" = 1 ] || dist_check="echo 'not run: the win32 zip was not made (make test-dist makes and tests it)'"
   [ ! -f "$source/build-dist/CTestTestfile.cmake" ] ||
     dist_check="ctest --test-dir '$source/build-dist' -R '^dist[.]zip_win32\$' --output-on-failure || status=1"
-  # ctest's own records and Wine's prefixes stay on the guest's disk: the first would overwrite
-  # the host's, the second are thousands of small files.
+  # ctest's own records and Wine's prefixes stay in the guest's memory: the first would overwrite
+  # the host's, the second are thousands of small files. (Under Bochs, too: its second disk has
+  # room for the files it carries, not for a prefix.)
   command="export CERCHIO_REQUIRE_PLATFORMS='${CERCHIO_REQUIRE_PLATFORMS:-}'
 for d in '$build/Testing' '$source/build-dist/Testing' '$build/tests/windows/windows_i686/wine' '$build/tests/windows/windows/wine'; do
   [ -d \"\$(dirname \"\$d\")\" ] && mkdir -p \"\$d\" && mount -t tmpfs tmpfs \"\$d\"
@@ -74,6 +75,7 @@ bochs)
 scripts/wine-session scripts/can-run-32-bit"
   files=$(for f in $files; do echo "${f#"$source"/}"; done)
   command="export CERCHIO_REQUIRE_PLATFORMS='${CERCHIO_REQUIRE_PLATFORMS:-}'
+mkdir -p '$build/tests/windows/windows_i686/wine' && mount -t tmpfs tmpfs '$build/tests/windows/windows_i686/wine'
 status=0
 $rows_i686 --gtest_filter='$deferred_rows' || status=1
 $cases_i686 --gtest_filter='$deferred_cases' || status=1
