@@ -71,8 +71,9 @@ exit \$status"
   exec "$source/scripts/x86-guest" run --seconds 3000 "$source" "$command"
   ;;
 bochs)
+  # The expected reports name the dialogue's statements by their lines in its source.
   files="${rows_i686%% *} ${cases_i686%% *} $i686_run build-windows-i686/cerchio.exe build-windows-i686/fault_program.exe
-scripts/wine-session scripts/can-run-32-bit"
+scripts/wine-session scripts/can-run-32-bit app/cerchio.cpp"
   files=$(for f in $files; do echo "${f#"$source"/}"; done)
   command="export CERCHIO_REQUIRE_PLATFORMS='${CERCHIO_REQUIRE_PLATFORMS:-}'
 mkdir -p '$build/tests/windows/windows_i686/wine' && mount -t tmpfs tmpfs '$build/tests/windows/windows_i686/wine'
