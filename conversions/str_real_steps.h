@@ -12,6 +12,7 @@
 #include "conversions/power_of_ten.h"
 #include "conversions/real_text.h"
 #include "conversions/real_type_params.h"
+#include "conversions/tiny_jump.h"
 
 namespace conversions::str_real_steps {
 using namespace extended;
@@ -163,35 +164,78 @@ template <class Real>
 // a tenth, and a magnitude that ends at 0.5 or more after f steps rounds up to a last decimal 1.
 constexpr std::int32_t DecidingSteps(std::int32_t f, std::int32_t budget) { return f >= 0 ? budget : INT32_MAX; }
 
-// Fraction digits of m (the magnitude's fractional part, or the whole magnitude below 1).
+// The digits of m from its rounding on: the correction, the rounding half, then per digit the
+// fraction times ten, truncated. `radius` follows how far the chain's own m may lie from this one
+// where m comes from the tiny jump, and says false as soon as a digit read is not certain; for the
+// chain itself it is NoRadius, and the steps are all there is.
+template <class Real, class Radius>
+[[gnu::always_inline]] inline bool write_fraction_digits(StrRealState<Real>& st, Real m, treal_type type, Radius& radius) {
+  const Constants<Real>& k = constants<Real>();
+  const Real half = k.half / power_of_ten<Real>(st.budget);
+  if (type != treal_type::single) {
+    m = m + m * st.correction;
+    radius.after_correction();
+  }
+  if (m >= half) {
+    m = m + half;
+    radius.after_adding_half();
+  }
+  // `whole` is trunc(m) throughout, so taking the fraction needs no second truncation.
+  Real whole = real_trunc(m);
+  if (!radius.clear(m)) return false;
+  if (whole == k.one) {
+    RoundStr(st, st.last);
+    m = m - whole;
+    whole = real_trunc(m);
+    if (!radius.clear(m)) return false;
+  }
+  for (std::int32_t i = 0; i < st.budget; ++i) {
+    m = m > k.one ? (m - whole) * k.ten : m * k.ten;
+    whole = real_trunc(m);
+    if (!radius.after_times_ten() || !radius.clear(m)) return false;
+    write_digit(st, whole);
+  }
+  return true;
+}
+
+// The scientific digits of a magnitude m below 1 by the tiny jump, if they are certain; otherwise
+// false, with `st` as it was, and the chain must run. Out of line: most magnitudes are above
+// kTinyJumpCeiling, a comparison the caller makes.
 template <class Real>
-void fraction_digits(StrRealState<Real>& st, Real m, std::int32_t f, treal_type type) {
+[[gnu::noinline]] bool JumpedFractionDigits(StrRealState<Real>& st, Real m, Real tenth, treal_type type) {
+  if (st.budget < 1 || st.budget > tiny_jump::kMostDigits) return false;
+  const TinyJump<Real> jump = JumpToTenth(m, tenth);
+  if (!jump.made) return false;
+  const std::int32_t exponent = st.exponent;
+  st.exponent -= jump.count + 1;
+  tiny_jump::DigitRadius radius(jump.radius_units);
+  if (write_fraction_digits(st, jump.value, type, radius)) return true;
+  // Nothing was written before the fraction's digits (st.last == 2): back to " 0".
+  st.digits.assign(" 0");
+  st.last = 2;
+  st.exponent = exponent;
+  return false;
+}
+
+// Fraction digits of m (the magnitude's fractional part, or the whole magnitude below 1). With
+// `jump`, the tiny jump takes the place of the scaling wherever it is proven to change nothing.
+template <class Real>
+void fraction_digits(StrRealState<Real>& st, Real m, std::int32_t f, treal_type type, bool jump) {
   const Constants<Real>& k = constants<Real>();
   if (f >= 0 && st.budget > f) st.budget = f;
 
   if (st.last == 2 && !(m == k.zero)) {
-    const std::int32_t scaled = ScaleUpToTenth(m, k.tenth - st.correction, DecidingSteps(f, st.budget));
+    const Real tenth = k.tenth - st.correction;
+    if (jump && f < 0 && m < kTinyJumpCeiling<Real> && JumpedFractionDigits(st, m, tenth, type)) return;
+    const std::int32_t scaled = ScaleUpToTenth(m, tenth, DecidingSteps(f, st.budget));
     st.exponent -= scaled;
     if (f >= 0) st.budget -= scaled;
     --st.exponent;
   }
 
   if (st.budget < 0) return;
-  const Real half = k.half / power_of_ten<Real>(st.budget);
-  if (type != treal_type::single) m = m + m * st.correction;
-  if (m >= half) m = m + half;
-  // `whole` is trunc(m) throughout, so taking the fraction needs no second truncation.
-  Real whole = real_trunc(m);
-  if (whole == k.one) {
-    RoundStr(st, st.last);
-    m = m - whole;
-    whole = real_trunc(m);
-  }
-  for (std::int32_t i = 0; i < st.budget; ++i) {
-    m = m > k.one ? (m - whole) * k.ten : m * k.ten;
-    whole = real_trunc(m);
-    write_digit(st, whole);
-  }
+  tiny_jump::NoRadius exact;
+  write_fraction_digits(st, m, type, exact);
 }
 
 void fixed_layout(ShortString& text, bool negative, std::int32_t e, std::int32_t f) {
@@ -261,7 +305,7 @@ void align_right(ShortString& text, std::int32_t len) {
   }
 }
 
-// The whole conversion; with kJump, over the decade jump where it is proven to change nothing.
+// The whole conversion; with kJump, over the decade jump and the tiny jump where it is proven to change nothing.
 template <class Real, bool kJump>
 [[gnu::always_inline]] inline ShortString StrReal(std::int32_t len, std::int32_t f, Real value, treal_type type) {
   const treal_params& params = real_type_params(type);
@@ -289,7 +333,7 @@ template <class Real, bool kJump>
 
   GetIntPart(st, magnitude, kJump);
   const Real t = constants<Real>().one - st.correction;
-  fraction_digits(st, magnitude > t ? real_frac(magnitude) : magnitude, f, type);
+  fraction_digits(st, magnitude > t ? real_frac(magnitude) : magnitude, f, type, kJump);
 
   if (st.at(2) == '0') {
     st.digits.erase(1);
