@@ -119,7 +119,7 @@ void GetIntPart(StrRealState<Real>& st, Real q, bool jump) {
       write_digit(st, real_trunc(v - s));
       --st.budget;
     }
-    s = real_trunc(v) * k.ten;
+    s = real_trunc_nonnegative(v) * k.ten;
     ++taken;
     if (st.budget == 0 || (!wrapped && taken == count) || (wrapped && taken == kIntPartRing - 1)) {
       break;
@@ -181,17 +181,17 @@ template <class Real, class Radius>
     radius.after_adding_half();
   }
   // `whole` is trunc(m) throughout, so taking the fraction needs no second truncation.
-  Real whole = real_trunc(m);
+  Real whole = real_trunc_nonnegative(m);
   if (!radius.clear(m)) return false;
   if (whole == k.one) {
     RoundStr(st, st.last);
     m = m - whole;
-    whole = real_trunc(m);
+    whole = real_trunc_nonnegative(m);
     if (!radius.clear(m)) return false;
   }
   for (std::int32_t i = 0; i < st.budget; ++i) {
     m = m > k.one ? (m - whole) * k.ten : m * k.ten;
-    whole = real_trunc(m);
+    whole = real_trunc_nonnegative(m);
     if (!radius.after_times_ten() || !radius.clear(m)) return false;
     write_digit(st, whole);
   }

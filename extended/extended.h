@@ -61,6 +61,8 @@ inline SoftExtended real_trunc(SoftExtended x) {
   SoftFpuWait();
   return soft_truncate(x, soft_fpu.status);
 }
+// real_trunc for values from 0 up, rounding to nearest: the x87 skips the sign's handling there.
+inline SoftExtended real_trunc_nonnegative(SoftExtended x) { return real_trunc(x); }
 inline SoftExtended real_frac(SoftExtended x) { return x - real_trunc(x); }
 inline std::int32_t real_whole_to_int32(SoftExtended whole) {
   SoftFpuWait();
@@ -91,6 +93,7 @@ constexpr SoftExtended real_whole<SoftExtended>(std::int32_t n) {
 
 #if CERCHIO_HAS_X87
 inline long double real_trunc(long double x) { return x87_trunc(x); }
+inline long double real_trunc_nonnegative(long double x) { return x87_trunc_nonnegative(x); }
 inline long double real_frac(long double x) { return x87_frac(x); }
 inline std::int32_t real_whole_to_int32(long double whole) { return x87_whole_to_int32(whole); }
 inline long double real_abs(long double x) { return __builtin_fabsl(x); }
