@@ -6,6 +6,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 // The software type computes with 128-bit integers, which 32-bit targets lack; those all have an
 // x87.
@@ -110,6 +112,14 @@ struct X87Stored {
   unsigned char bytes[sizeof(long double)];
 };
 constexpr ExtendedBits real_bits(long double x) {
+  if (!std::is_constant_evaluated()) {
+    // At run time two loads, where the compiler would otherwise assemble the significand byte by byte.
+    ExtendedBits bits;
+    std::memcpy(&bits.significand, &x, sizeof bits.significand);
+    std::memcpy(&bits.sign_exponent, reinterpret_cast<const unsigned char*>(&x) + sizeof bits.significand,
+                sizeof bits.sign_exponent);
+    return bits;
+  }
   const auto stored = std::bit_cast<X87Stored>(x);
   ExtendedBits bits{};
   for (int i = 7; i >= 0; --i) bits.significand = bits.significand << 8 | stored.bytes[i];
