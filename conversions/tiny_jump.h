@@ -41,11 +41,13 @@
 // about 300 steps behind x_count, D reaches about 0.01 at the fifteenth digit, so budgets above 15
 // are not tried.
 //
-// The flags. The jump is only made from a normal x_0 below 2^-99, so the chain has at least 28
-// steps; x_28 = x_0 10^28 needs the 64 bits of x_0's odd part times 5^28, which is more than 64,
-// so the chain raises the inexact flag. Every value either way is a normal number between x_0 and
-// 16, or a zero: no step raises anything but inexact, whether the jump is taken or declines and
-// the chain runs after it. The rounding is to nearest, the only mode the conversions run in.
+// The flags. The jump is only made from a normal x_0 below 2^-99, so k >= 27 and the chain has at
+// least 28 steps; x_0 10^28 needs x_0's odd part times 5^28, more than 64 bits, so the chain
+// cannot reach step 28 without an inexact product. Nor can the jump: its products stand for
+// x_0 10^j up to j = count >= 28 the same way, each from the one before by an exact factor. So
+// both ways raise the inexact flag. Every value either way is a normal number between x_0 and 16,
+// or a zero: no step raises anything else, whether the jump is taken or declines and the chain
+// runs after it. The rounding is to nearest, the only mode the conversions run in.
 #pragma once
 
 #include <cstdint>
