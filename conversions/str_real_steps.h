@@ -182,17 +182,17 @@ template <class Real, class Radius>
   }
   // `whole` is trunc(m) throughout, so taking the fraction needs no second truncation.
   Real whole = real_trunc_nonnegative(m);
-  if (!radius.clear(m)) return false;
+  if (!radius.clear(m, whole)) return false;
   if (whole == k.one) {
     RoundStr(st, st.last);
     m = m - whole;
     whole = real_trunc_nonnegative(m);
-    if (!radius.clear(m)) return false;
+    if (!radius.clear(m, whole)) return false;
   }
   for (std::int32_t i = 0; i < st.budget; ++i) {
     m = m > k.one ? (m - whole) * k.ten : m * k.ten;
     whole = real_trunc_nonnegative(m);
-    if (!radius.after_times_ten() || !radius.clear(m)) return false;
+    if (!radius.after_times_ten() || !radius.clear(m, whole)) return false;
     write_digit(st, whole);
   }
   return true;
@@ -208,7 +208,7 @@ template <class Real>
   if (!jump.made) return false;
   const std::int32_t exponent = st.exponent;
   st.exponent -= jump.count + 1;
-  tiny_jump::DigitRadius radius(jump.radius_units);
+  tiny_jump::DigitRadius<Real> radius(jump.radius_units);
   if (write_fraction_digits(st, jump.value, type, radius)) return true;
   // Nothing was written before the fraction's digits (st.last == 2): back to " 0".
   st.digits.assign(" 0");

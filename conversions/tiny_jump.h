@@ -37,7 +37,8 @@
 //    the step reads the same digit, takes the same side of `m > 1`, and leaves the distance as it
 //    was;
 //  - times ten, of values below 1: the products lie below 10, D' = 10 D + 2^-60 = 10 D + 256 units.
-// Past D = 2^64 units (1/16) the jump gives up: its digits are then rarely certain anyway. With
+// With D at 1/16 or more before a multiplication the jump gives up: its digits are then rarely
+// certain anyway. With
 // about 300 steps behind x_count, D reaches about 0.01 at the fifteenth digit, so budgets above 15
 // are not tried.
 //
@@ -50,6 +51,7 @@
 // runs after it. The rounding is to nearest, the only mode the conversions run in.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "extended/extended.h"
@@ -66,37 +68,46 @@ inline constexpr std::int32_t kMostDigits = 15;
 // Where the distance is counted: units of 2^-68.
 inline constexpr std::int32_t kUnitExponent = -68;
 
-// The distance between the chain's value and the jump's through the digit steps.
+// The distance between the chain's value and the jump's through the digit steps, kept as a value
+// of the conversion's own type, an upper bound of D: each update adds more than its own rounding
+// can take away (a product or sum below 2 rounds by at most 2^-64, and D stays below 1/16). The
+// arithmetic raises no flag but the inexact one, which the conversion raises either way; and the
+// values stay in registers beside the digits', where a look at their fields would go through
+// memory on every digit.
+template <class Real>
 class DigitRadius {
  public:
-  explicit DigitRadius(std::uint64_t units) : units_(units) {}
+  explicit DigitRadius(std::uint64_t units) {
+    // units 2^-68 as a value: the significand shifted up to its top bit. units >= 1.
+    const int lead = std::countl_zero(units);
+    distance_ = extended::real_from_bits<Real>(
+        {static_cast<std::uint16_t>(16383 + kUnitExponent + 63 - lead), units << lead});
+  }
 
-  void after_correction() { units_ += (units_ >> 20) + 34; }
-  void after_adding_half() { units_ += 32; }
+  // D + D / 2^20 + 34 units, by D (1 + 2^-19) + 2^-62.
+  void after_correction() { distance_ = distance_ * from_bits(16383, 0x8000100000000000) + from_bits(16383 - 62); }
+  // D + 32 units, by D + 2^-62.
+  void after_adding_half() { distance_ = distance_ + from_bits(16383 - 62); }
+  // 10 D + 2^-60, by 10 D + 2^-58; up to D = 1/16.
   bool after_times_ten() {
-    if (units_ > (UINT64_MAX - 256) / 10) return false;
-    units_ = units_ * 10 + 256;
+    if (!(distance_ < from_bits(16383 - 4))) return false;
+    distance_ = distance_ * extended::real_whole<Real>(10) + from_bits(16383 - 58);
     return true;
   }
 
-  // Whether no whole number lies within the distance of v, for 0 <= v < 16.
-  template <class Real>
-  bool clear(Real v) const {
-    const decade_jump::Fields x = decade_jump::fields_of(v);
-    const std::int32_t shift = x.exponent - 63 - kUnitExponent;  // v's last place, in units, is 2^shift
-    if (x.exponent >= -1) {
-      if (shift < 0 || shift > 63) return false;
-      const std::uint64_t radius = (units_ >> shift) + ((units_ & ((std::uint64_t{1} << shift) - 1)) != 0);
-      return decade_jump::ClearOfWholes(x, radius);
-    }
-    // Below 1/2 the only whole number near is 0, and v lies more than D above it.
-    if (shift >= 0) return x.significand > (units_ >> shift) + 1;
-    if (shift <= -64) return false;
-    return (x.significand >> -shift) > units_;
+  // Whether no whole number lies within D of m, whose whole part is `whole`: its fraction, exact,
+  // lies above D, and the fraction plus D, rounded, below 1 (rounding keeps the order, and a sum
+  // that rounds below 1 was below 1 already).
+  bool clear(Real m, Real whole) const {
+    const Real fraction = m - whole;
+    return distance_ < fraction && fraction + distance_ < extended::real_whole<Real>(1);
   }
 
  private:
-  std::uint64_t units_;
+  static Real from_bits(std::uint16_t exponent, std::uint64_t significand = 0x8000000000000000) {
+    return extended::real_from_bits<Real>({exponent, significand});
+  }
+  Real distance_;
 };
 
 // The chain's own steps: nothing to follow.
@@ -105,7 +116,7 @@ struct NoRadius {
   constexpr void after_adding_half() {}
   constexpr bool after_times_ten() { return true; }
   template <class Real>
-  constexpr bool clear(Real) const {
+  constexpr bool clear(Real, Real) const {
     return true;
   }
 };

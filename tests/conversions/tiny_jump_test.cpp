@@ -85,7 +85,7 @@ Observed Compare(const Candidate& c) {
   Digits(x, c, none, chain_text);
   std::string jump_text;
   Digits(jump.value, c, none, jump_text);
-  tiny_jump::DigitRadius radius(jump.radius_units);
+  tiny_jump::DigitRadius<Real> radius(jump.radius_units);
   std::string checked_text;
   seen.taken = Digits(jump.value, c, radius, checked_text);
   if (count != jump.count) {
