@@ -68,16 +68,10 @@ void RoundStr(StrRealState<Real>& st, std::int32_t pos) {
   }
 }
 
-// d is a whole number from real_trunc, normally 0..9. The character is the low 8 bits of 48 + d;
-// one above '9' becomes a digit again with a carry to the left.
+// The character 48 + code, low 8 bits; one above '9' becomes a digit again with a carry to the left.
 template <class Real>
-[[gnu::always_inline]] inline void write_digit(StrRealState<Real>& st, Real d) {
-  // d modulo 256, exact for any whole d (256 is a power of two), so the integer conversion below
-  // never sees an out-of-range value whatever the operands were. Nearly every d is a digit
-  // already and needs no reduction.
-  const Constants<Real>& k = constants<Real>();
-  const Real low = d >= k.zero && d < k.byte_range ? d : d - k.byte_range * real_trunc(d / k.byte_range);
-  unsigned code = static_cast<unsigned>(48 + real_whole_to_int32(low)) & 0xFFu;
+[[gnu::always_inline]] inline void write_code(StrRealState<Real>& st, std::int32_t d) {
+  unsigned code = static_cast<unsigned>(48 + d) & 0xFFu;
   st.digits.push_back(' ');
   ++st.last;
   if (code > '9') {
@@ -87,6 +81,17 @@ template <class Real>
   } else {
     st.at(st.last) = static_cast<char>(code);
   }
+}
+
+// d is a whole number from real_trunc, normally 0..9.
+template <class Real>
+[[gnu::always_inline]] inline void write_digit(StrRealState<Real>& st, Real d) {
+  // d modulo 256, exact for any whole d (256 is a power of two), so the integer conversion below
+  // never sees an out-of-range value whatever the operands were. Nearly every d is a digit
+  // already and needs no reduction.
+  const Constants<Real>& k = constants<Real>();
+  const Real low = d >= k.zero && d < k.byte_range ? d : d - k.byte_range * real_trunc(d / k.byte_range);
+  write_code(st, real_whole_to_int32(low));
 }
 
 // Integer digits: q is divided by ten until it is no longer above t = 1 - correction, keeping the
@@ -193,7 +198,8 @@ template <class Real, class Radius>
     m = m > k.one ? (m - whole) * k.ten : m * k.ten;
     whole = real_trunc_nonnegative(m);
     if (!radius.after_times_ten() || !radius.clear(m, whole)) return false;
-    write_digit(st, whole);
+    // A fraction times ten: whole lies in 0..10, a code as it stands.
+    write_code(st, real_whole_to_int32(whole));
   }
   return true;
 }

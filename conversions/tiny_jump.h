@@ -38,9 +38,8 @@
 //    was;
 //  - times ten, of values below 1: the products lie below 10, D' = 10 D + 2^-60 = 10 D + 256 units.
 // With D at 1/16 or more before a multiplication the jump gives up: its digits are then rarely
-// certain anyway. With
-// about 300 steps behind x_count, D reaches about 0.01 at the fifteenth digit, so budgets above 15
-// are not tried.
+// certain anyway. With about 300 steps behind x_count, D reaches about 0.01 at the fifteenth
+// digit, so budgets above 15 are not tried.
 //
 // The flags. The jump is only made from a normal x_0 below 2^-99, so k >= 27 and the chain has at
 // least 28 steps; x_0 10^28 needs x_0's odd part times 5^28, more than 64 bits, so the chain
