@@ -13,6 +13,7 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   add_compile_options(-fno-asynchronous-unwind-tables -fno-unwind-tables)
 endif()
 
+add_subdirectory(fixed_text)
 add_subdirectory(dwarf)
 add_subdirectory(platform/windows)
 add_subdirectory(extended)
