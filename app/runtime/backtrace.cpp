@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "console/text_io.h"
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 #include "platform/handles.h"
 #include "platform/module.h"
 
