@@ -9,6 +9,7 @@
 
 #include "extended/extended.h"
 #include "conversions/decade_jump.h"
+#include "conversions/digit_products.h"
 #include "conversions/power_of_ten.h"
 #include "conversions/real_text.h"
 #include "conversions/real_type_params.h"
@@ -173,8 +174,11 @@ constexpr std::int32_t DecidingSteps(std::int32_t f, std::int32_t budget) { retu
 // fraction times ten, truncated. `radius` follows how far the chain's own m may lie from this one
 // where m comes from the tiny jump, and says false as soon as a digit read is not certain; for the
 // chain itself it is NoRadius, and the steps are all there is.
+// With `in_whole_numbers`, the products are made on the significand (digit_products.h) wherever
+// that gives the same values.
 template <class Real, class Radius>
-[[gnu::always_inline]] inline bool write_fraction_digits(StrRealState<Real>& st, Real m, treal_type type, Radius& radius) {
+[[gnu::always_inline]] inline bool write_fraction_digits(StrRealState<Real>& st, Real m, treal_type type, Radius& radius,
+                                                         bool in_whole_numbers = false) {
   const Constants<Real>& k = constants<Real>();
   const Real half = k.half / power_of_ten<Real>(st.budget);
   if (type != treal_type::single) {
@@ -193,6 +197,11 @@ template <class Real, class Radius>
     m = m - whole;
     whole = real_trunc_nonnegative(m);
     if (!radius.clear(m, whole)) return false;
+  }
+  digit_products::Fraction exact;
+  if (in_whole_numbers && !(m == whole) && digit_products::Fraction::Load(real_bits(m), exact)) {
+    for (std::int32_t i = 0; i < st.budget; ++i) write_code(st, exact.TimesTenWhole());
+    return true;
   }
   for (std::int32_t i = 0; i < st.budget; ++i) {
     m = m > k.one ? (m - whole) * k.ten : m * k.ten;
@@ -241,7 +250,7 @@ void fraction_digits(StrRealState<Real>& st, Real m, std::int32_t f, treal_type 
 
   if (st.budget < 0) return;
   tiny_jump::NoRadius exact;
-  write_fraction_digits(st, m, type, exact);
+  write_fraction_digits(st, m, type, exact, jump);
 }
 
 void fixed_layout(ShortString& text, bool negative, std::int32_t e, std::int32_t f) {
