@@ -15,9 +15,9 @@ namespace {
 
 // m * 2^(exponent - 127), m with bit 127 set, rounded to the extended format.
 SoftExtended round_pack(bool negative, std::int32_t exponent, uint128 m, std::uint8_t& flags) {
-  return soft_detail::round_pack<soft_detail::ExtendedFormat>(negative, exponent + SoftExtended::kExponentBias,
-                                                              static_cast<std::uint64_t>(m >> 64),
-                                                              static_cast<std::uint64_t>(m), flags);
+  return soft_detail::round_pack<soft_detail::ExtendedFormat>(
+      negative, exponent + SoftExtended::kExponentBias,
+      soft_detail::exact_words(static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m)), flags);
 }
 
 std::uint8_t denormal_flag(const Unpacked& a, const Unpacked& b) {
@@ -94,7 +94,8 @@ SoftExtended soft_detail::multiply_general(SoftExtended a, SoftExtended b, std::
   if (ua.kind == Kind::zero || ub.kind == Kind::zero) return SoftExtended::zero(negative);
   const soft_detail::Product p = soft_detail::significand_product(ua.significand, ub.significand);
   return soft_detail::round_pack<soft_detail::ExtendedFormat>(
-      negative, ua.exponent + ub.exponent + p.top + SoftExtended::kExponentBias, p.high, p.low, flags);
+      negative, ua.exponent + ub.exponent + p.top + SoftExtended::kExponentBias, soft_detail::exact_words(p.high, p.low),
+      flags);
 }
 
 SoftExtended soft_detail::divide_general(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
@@ -119,7 +120,7 @@ SoftExtended soft_detail::divide_general(SoftExtended a, SoftExtended b, std::ui
 
   const soft_detail::Quotient q = soft_detail::significand_quotient(ua.significand, ub.significand);
   return soft_detail::round_pack<soft_detail::ExtendedFormat>(
-      negative, ua.exponent - ub.exponent - q.shifted + SoftExtended::kExponentBias, q.high, q.low, flags);
+      negative, ua.exponent - ub.exponent - q.shifted + SoftExtended::kExponentBias, q.significand, flags);
 }
 
 }  // namespace extended

@@ -62,8 +62,8 @@ double soft_to_double(SoftExtended x, std::uint8_t& flags) {
       break;
   }
   // The significand's 64 bits at the top of high:low, the double's rounding takes 53 of them.
-  return from_bits(soft_detail::round_pack<DoubleFormat>(u.negative, u.exponent + DoubleFormat::kBias, u.significand,
-                                                         0, flags));
+  return from_bits(soft_detail::round_pack<DoubleFormat>(u.negative, u.exponent + DoubleFormat::kBias,
+                                                         soft_detail::exact_words(u.significand, 0), flags));
 }
 
 }  // namespace extended

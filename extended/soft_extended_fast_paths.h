@@ -77,7 +77,7 @@ namespace soft_fast {
     low <<= lz;
     biased -= lz;
   }
-  out = soft_detail::round_pack<soft_detail::ExtendedFormat>(negative, biased, high, low, flags);
+  out = soft_detail::round_pack<soft_detail::ExtendedFormat>(negative, biased, soft_detail::exact_words(high, low), flags);
   return true;
 }
 
@@ -85,13 +85,14 @@ namespace soft_fast {
 [[gnu::always_inline]] constexpr SoftExtended multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   const soft_detail::Product p = soft_detail::significand_product(a.significand(), b.significand());
   const std::int32_t biased = a.biased_exponent() + b.biased_exponent() - SoftExtended::kExponentBias + p.top;
-  return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased, p.high, p.low, flags);
+  return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased,
+                                                             soft_detail::exact_words(p.high, p.low), flags);
 }
 
 [[gnu::always_inline]] inline SoftExtended divide(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   const soft_detail::Quotient q = soft_detail::significand_quotient(a.significand(), b.significand());
   const std::int32_t biased = a.biased_exponent() - b.biased_exponent() + SoftExtended::kExponentBias - q.shifted;
-  return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased, q.high, q.low, flags);
+  return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased, q.significand, flags);
 }
 
 // A zero and a normal operand: sums and products that start from zero meet them first.

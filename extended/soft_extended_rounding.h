@@ -40,17 +40,35 @@ struct DoubleFormat {
   }
 };
 
-// `kept` rounded to nearest, ties to even, by the bits below it in `rest` (whose bit 63 weighs one
-// half of kept's last bit). No branch depends on the discarded bits: in a chain of operations they
-// are as good as random, and a mispredicted rounding costs more than the rounding itself.
-[[gnu::always_inline]] constexpr std::uint64_t round_nearest_even(std::uint64_t kept, std::uint64_t rest) {
-  // Adding half - 1, plus one when kept is odd, carries out of rest exactly when rest rounds kept up.
-  unsigned long long unused;
-  return kept + __builtin_add_overflow(rest, (std::uint64_t{1} << 63) - 1 + (kept & 1), &unused);
+// An exact significand on its way to the rounding: its top 64 bits `high` (bit 63 set) and what
+// lies below them, as `rest` measured against `half`, the value rest has at exactly one half of
+// high's last bit. `low` is the same part as a word whose bit 63 weighs that half: exact for a
+// product or a sum, and for a quotient as far as a rounding at any place can tell.
+struct Exact {
+  std::uint64_t high;
+  std::uint64_t low;
+  std::uint64_t rest;
+  std::uint64_t half;  // from 1 on
+};
+
+// high:low, both words exact.
+[[gnu::always_inline]] constexpr Exact exact_words(std::uint64_t high, std::uint64_t low) {
+  return {high, low, low, std::uint64_t{1} << 63};
 }
 
-// high:low rounded to the width of F, at exponent field `biased`: a rounding up from all ones
-// gives the next power of two, one field higher. The range of the field is the caller's to check.
+// `kept` rounded to nearest, ties to even, by the part below it: up when rest is above half, or
+// equal to it with kept odd. No branch depends on the discarded bits: in a chain of operations
+// they are as good as random, and a mispredicted rounding costs more than the rounding itself.
+[[gnu::always_inline]] constexpr std::uint64_t round_nearest_even(std::uint64_t kept, std::uint64_t rest,
+                                                                  std::uint64_t half) {
+  // rest + ~half, plus one when kept is odd, carries out exactly when rest rounds kept up (half is
+  // never 0, so the addend does not wrap).
+  unsigned long long unused;
+  return kept + __builtin_add_overflow(rest, ~half + (kept & 1), &unused);
+}
+
+// x rounded to the width of F, at exponent field `biased`: a rounding up from all ones gives the
+// next power of two, one field higher. The range of the field is the caller's to check.
 template <class F>
 struct Rounded {
   std::int32_t biased;
@@ -58,16 +76,18 @@ struct Rounded {
   bool inexact;
 };
 template <class F>
-[[gnu::always_inline]] constexpr Rounded<F> round_to_width(std::int32_t biased, std::uint64_t high, std::uint64_t low) {
+[[gnu::always_inline]] constexpr Rounded<F> round_to_width(std::int32_t biased, const Exact& x) {
   constexpr int cut = 64 - F::kPrecision;
   constexpr std::uint64_t top = std::uint64_t{1} << (F::kPrecision - 1);
-  std::uint64_t kept = high;
-  std::uint64_t rest = low;
+  std::uint64_t kept = x.high;
+  std::uint64_t rest = x.rest;
+  std::uint64_t half = x.half;
   if constexpr (cut != 0) {
-    kept = high >> cut;
-    rest = high << (64 - cut) | (low != 0);  // what lies below the cut bits only ever makes them sticky
+    kept = x.high >> cut;
+    rest = x.high << (64 - cut) | (x.low != 0);  // what lies below the cut bits only ever makes them sticky
+    half = std::uint64_t{1} << 63;
   }
-  const std::uint64_t rounded = round_nearest_even(kept, rest);
+  const std::uint64_t rounded = round_nearest_even(kept, rest, half);
   // At 64 bits the next power of two does not fit the word: the sum wrapped.
   const bool carried = cut == 0 ? rounded < kept : rounded == top << 1;
   return {biased + carried, carried ? top : rounded, rest != 0};
@@ -80,7 +100,7 @@ template <class F>
                                                                std::uint64_t low, std::uint8_t& flags) {
   constexpr std::uint64_t top = std::uint64_t{1} << (F::kPrecision - 1);
   if (biased >= 1) {
-    const Rounded<F> r = round_to_width<F>(biased, high, low);
+    const Rounded<F> r = round_to_width<F>(biased, exact_words(high, low));
     if (r.biased >= F::kAllOnes) {
       flags |= kFpuOverflow | kFpuInexact;
       return F::pack(negative, F::kAllOnes, top);  // the infinity
@@ -90,11 +110,12 @@ template <class F>
   }
   // Below the normal range the significand keeps fewer bits: those from the denormal position on.
   const uint128 shifted = shift_right_sticky(uint128{high} << 64 | low, 1 - biased);
-  const Rounded<F> r = round_to_width<F>(0, static_cast<std::uint64_t>(shifted >> 64), static_cast<std::uint64_t>(shifted));
+  const Rounded<F> r = round_to_width<F>(
+      0, exact_words(static_cast<std::uint64_t>(shifted >> 64), static_cast<std::uint64_t>(shifted)));
   if (r.inexact) {
     // Tiny after rounding: below the smallest normal even at full width at this exponent. Only a
     // value just under it, whose full-width rounding carries into the next power of two, escapes.
-    const bool carries = biased == 0 && round_to_width<F>(0, high, low).biased != 0;
+    const bool carries = biased == 0 && round_to_width<F>(0, exact_words(high, low)).biased != 0;
     flags |= carries ? kFpuInexact : kFpuInexact | kFpuUnderflow;
   }
   // A denormal that rounds up into the integer bit is the smallest normal, exponent field 1.
@@ -102,25 +123,29 @@ template <class F>
   return F::pack(negative, field, r.significand);
 }
 
-// The value high:low * 2^(biased - F::kBias - 127) (bit 63 of high set), rounded and packed in F,
-// for any biased exponent: overflow gives an infinity; below the normal range the significand keeps
-// the bits from the denormal position on, and underflow is flagged when the result is tiny after
-// rounding (as though the exponent had no lower bound) and inexact, which is what the x87 does with
-// underflow masked.
+// The value x * 2^(biased - F::kBias - 127), x read as the 128-bit high:low, rounded and packed in
+// F, for any biased exponent: overflow gives an infinity; below the normal range the significand
+// keeps the bits from the denormal position on, and underflow is flagged when the result is tiny
+// after rounding (as though the exponent had no lower bound) and inexact, which is what the x87
+// does with underflow masked.
 template <class F>
-[[gnu::always_inline]] constexpr typename F::Packed round_pack(bool negative, std::int32_t biased, std::uint64_t high,
-                                                               std::uint64_t low, std::uint8_t& flags) {
-  // Between 1 and two below all ones, no rounding carries out of the range.
-  if (static_cast<std::uint32_t>(biased - 1) >= static_cast<std::uint32_t>(F::kAllOnes - 2)) [[unlikely]] {
-    return round_pack_edge<F>(negative, biased, high, low, flags);
+[[gnu::always_inline]] constexpr typename F::Packed round_pack(bool negative, std::int32_t biased, const Exact& x,
+                                                               std::uint8_t& flags) {
+  const Rounded<F> r = round_to_width<F>(biased, x);
+  // Out of line: exponents beyond the normal range, and a rounding that carries into the next power
+  // of two, which is rare. Taking the carry here as a branch rather than a selection keeps the
+  // exponent off the path from one operation's significand to the next.
+  if (static_cast<std::uint32_t>(biased - 1) >= static_cast<std::uint32_t>(F::kAllOnes - 1) || r.biased != biased)
+      [[unlikely]] {
+    return round_pack_edge<F>(negative, biased, x.high, x.low, flags);
   }
-  const Rounded<F> r = round_to_width<F>(biased, high, low);
   flags |= static_cast<std::uint8_t>(r.inexact ? kFpuInexact : 0);
-  return F::pack(negative, r.biased, r.significand);
+  return F::pack(negative, biased, r.significand);
 }
 
 // A finite significand s weighing 2^(e - 63) per unit, e at most 31, rounded to a whole number.
 [[gnu::always_inline]] constexpr std::uint64_t round_to_whole(std::uint64_t s, int e, bool& inexact) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
   const int shift = 63 - e;  // 32 or more
   std::uint64_t kept = 0;
   std::uint64_t rest = s != 0;  // below one half: only sticky
@@ -131,7 +156,7 @@ template <class F>
     rest = s;
   }
   inexact = rest != 0;
-  return round_nearest_even(kept, rest);
+  return round_nearest_even(kept, rest, half);
 }
 
 }  // namespace extended::soft_detail

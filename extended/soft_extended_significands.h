@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "extended/soft_extended_rounding.h"
 #include "extended/wide_unsigned.h"
 
 namespace extended::soft_detail {
@@ -25,21 +26,24 @@ struct Product {
 }
 
 // n / d to 64 bits (bit 63 set), by one 128-by-64 division of n moved up 63 places, or 64 when n < d
-// (`shifted`). The remainder r is kept in `low` only as far as a rounding asks: zero, under one
-// half of the last bit, exactly one half, or over it, each as a word of that weight.
+// (`shifted`). Below the quotient's last bit lies r / d: the rounding compares r with d - r, which
+// is 2r with d. As a word (for the rare roundings at another place) it is kept only as far as any
+// rounding can tell: zero, under one half, exactly one half, or over it.
 struct Quotient {
-  std::uint64_t high;
-  std::uint64_t low;
+  Exact significand;
   bool shifted;
 };
 [[gnu::always_inline]] inline Quotient significand_quotient(std::uint64_t n, std::uint64_t d) {
   const bool shifted = n < d;
   std::uint64_t r;
   const std::uint64_t q = divide_wide(uint128{n} << (shifted ? 64 : 63), d, r);
-  // 2r against d, as r against d - r (r < d, so nothing overflows).
-  const std::uint64_t half = std::uint64_t{r >= d - r} << 63;
-  const std::uint64_t off_half = r != 0 && r != d - r;
-  return {q, half | off_half, shifted};
+  // With flags rather than a branch: the remainder is as good as random. Below one half 2r - d is
+  // not zero; from one half on, r is not.
+  unsigned long long twice_less_d;
+  const bool below_half = __builtin_sub_overflow(r, d - r, &twice_less_d);
+  const std::uint64_t low =
+      std::uint64_t{!below_half} << 63 | static_cast<std::uint64_t>((r != 0) & (twice_less_d != 0));
+  return {{q, low, r, d - r}, shifted};
 }
 
 }  // namespace extended::soft_detail

@@ -54,7 +54,7 @@ const ToExtended kToExtended[] = {
 TEST(SoftRounding, ToTheExtendedFormat) {
   for (const ToExtended& c : kToExtended) {
     std::uint8_t flags = 0;
-    const SoftExtended r = round_pack<ExtendedFormat>(c.in.negative, c.in.biased, c.in.high, c.in.low, flags);
+    const SoftExtended r = round_pack<ExtendedFormat>(c.in.negative, c.in.biased, exact_words(c.in.high, c.in.low), flags);
     EXPECT_EQ(r.sign_exponent(), c.sign_exponent) << c.what;
     EXPECT_EQ(r.significand(), c.significand) << c.what;
     EXPECT_EQ(flags, c.flags) << c.what;
@@ -87,7 +87,7 @@ const ToDouble kToDouble[] = {
 TEST(SoftRounding, ToTheDouble) {
   for (const ToDouble& c : kToDouble) {
     std::uint8_t flags = 0;
-    EXPECT_EQ(round_pack<DoubleFormat>(c.in.negative, c.in.biased, c.in.high, c.in.low, flags), c.bits) << c.what;
+    EXPECT_EQ(round_pack<DoubleFormat>(c.in.negative, c.in.biased, exact_words(c.in.high, c.in.low), flags), c.bits) << c.what;
     EXPECT_EQ(flags, c.flags) << c.what;
   }
 }
