@@ -77,7 +77,8 @@ namespace soft_fast {
     low <<= lz;
     biased -= lz;
   }
-  out = soft_detail::round_pack<soft_detail::ExtendedFormat>(negative, biased, soft_detail::exact_words(high, low), flags);
+  out = soft_detail::round_pack<soft_detail::ExtendedFormat>(negative, biased, soft_detail::exact_words(high, low), flags,
+                                                             [&] { return soft_detail::add_general(a, b, negate_b, flags); });
   return true;
 }
 
@@ -86,13 +87,15 @@ namespace soft_fast {
   const soft_detail::Product p = soft_detail::significand_product(a.significand(), b.significand());
   const std::int32_t biased = a.biased_exponent() + b.biased_exponent() - SoftExtended::kExponentBias + p.top;
   return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased,
-                                                             soft_detail::exact_words(p.high, p.low), flags);
+                                                             soft_detail::exact_words(p.high, p.low), flags,
+                                                             [&] { return soft_detail::multiply_general(a, b, flags); });
 }
 
 [[gnu::always_inline]] inline SoftExtended divide(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   const soft_detail::Quotient q = soft_detail::significand_quotient(a.significand(), b.significand());
   const std::int32_t biased = a.biased_exponent() - b.biased_exponent() + SoftExtended::kExponentBias - q.shifted;
-  return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased, q.significand, flags);
+  return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased, q.significand, flags,
+      [&] { return soft_detail::divide_general(a, b, flags); });
 }
 
 // A zero and a normal operand: sums and products that start from zero meet them first.
