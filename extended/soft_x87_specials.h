@@ -1,7 +1,7 @@
 // The x87's choices where the arithmetic itself leaves one open, written once for every operation
-// of the software type: which NaN an operation with NaN operands gives, how a NaN is quieted and
-// carried between the extended format and the double, and the default results of an invalid
-// operation ("indefinite") in each format an operation can deliver.
+// of the software type: which NaN an operation with NaN operands gives, which NaNs a comparison
+// refuses, how a NaN is quieted and carried between the extended format and the double, and the
+// default results of an invalid operation ("indefinite") in each format an operation can deliver.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +53,13 @@ constexpr SoftExtended propagate_nan(SoftExtended x, Kind kx, std::uint8_t& flag
   if (kx == Kind::unsupported) return invalid_operation(flags);
   if (kx == Kind::signaling_nan) flags |= kFpuInvalid;
   return quieted(x);
+}
+
+// Whether a comparison refuses an operand of kind k as an invalid operation: fucom (`quiet`) only
+// a signalling NaN or an unsupported pattern, fcom any NaN as well. Either way the operands are
+// unordered.
+constexpr bool comparison_refuses(Kind k, bool quiet) {
+  return k == Kind::unsupported || k == Kind::signaling_nan || (!quiet && k == Kind::quiet_nan);
 }
 
 // A NaN stored to a double: quieted, the top fraction bits carried over and the rest cut, not
