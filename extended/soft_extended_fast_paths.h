@@ -77,8 +77,7 @@ namespace soft_fast {
     low <<= lz;
     biased -= lz;
   }
-  out = soft_detail::round_pack<soft_detail::ExtendedFormat>(negative, biased, soft_detail::exact_words(high, low), flags,
-                                                             [&] { return soft_detail::add_general(a, b, negate_b, flags); });
+  out = soft_detail::round_pack<soft_detail::ExtendedFormat>(negative, biased, soft_detail::exact_words(high, low), flags);
   return true;
 }
 
@@ -87,15 +86,13 @@ namespace soft_fast {
   const soft_detail::Product p = soft_detail::significand_product(a.significand(), b.significand());
   const std::int32_t biased = a.biased_exponent() + b.biased_exponent() - SoftExtended::kExponentBias + p.top;
   return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased,
-                                                             soft_detail::exact_words(p.high, p.low), flags,
-                                                             [&] { return soft_detail::multiply_general(a, b, flags); });
+                                                             soft_detail::exact_words(p.high, p.low), flags);
 }
 
 [[gnu::always_inline]] inline SoftExtended divide(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
   const soft_detail::Quotient q = soft_detail::significand_quotient(a.significand(), b.significand());
   const std::int32_t biased = a.biased_exponent() - b.biased_exponent() + SoftExtended::kExponentBias - q.shifted;
-  return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased, q.significand, flags,
-      [&] { return soft_detail::divide_general(a, b, flags); });
+  return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased, q.significand, flags);
 }
 
 // A zero and a normal operand: sums and products that start from zero meet them first.
@@ -137,7 +134,9 @@ namespace soft_fast {
   bool inexact;
   const std::uint64_t magnitude = soft_detail::round_to_whole(s, e, inexact);
   if (magnitude > (std::uint64_t{1} << 31) - !negative) return false;
-  flags |= static_cast<std::uint8_t>(inexact ? kFpuInexact : 0);
+  // A branch, not a merge: what the conversions store is nearly always a whole number already, and
+  // leaving the flags alone keeps them off the path to the next operation.
+  if (inexact) flags |= kFpuInexact;
   whole = negative ? static_cast<std::int32_t>(0 - magnitude) : static_cast<std::int32_t>(magnitude);
   return true;
 }

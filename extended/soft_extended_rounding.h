@@ -61,10 +61,25 @@ struct Exact {
 // they are as good as random, and a mispredicted rounding costs more than the rounding itself.
 [[gnu::always_inline]] constexpr std::uint64_t round_nearest_even(std::uint64_t kept, std::uint64_t rest,
                                                                   std::uint64_t half) {
-  // rest + ~half, plus one when kept is odd, carries out exactly when rest rounds kept up (half is
-  // never 0, so the addend does not wrap).
-  unsigned long long unused;
-  return kept + __builtin_add_overflow(rest, ~half + (kept & 1), &unused);
+  // Below half less one when kept is odd: half is never 0, so that does not wrap.
+  return kept + (half - (kept & 1) < rest);
+}
+
+// x cut at the width of F: the bits kept, and the part below them against its one half.
+struct Cut {
+  std::uint64_t kept;
+  std::uint64_t rest;
+  std::uint64_t half;
+};
+template <class F>
+[[gnu::always_inline]] constexpr Cut cut_to_width(const Exact& x) {
+  constexpr int cut = 64 - F::kPrecision;
+  if constexpr (cut == 0) {
+    return {x.high, x.rest, x.half};
+  } else {
+    // What lies below the cut bits only ever makes them sticky.
+    return {x.high >> cut, x.high << (64 - cut) | (x.low != 0), std::uint64_t{1} << 63};
+  }
 }
 
 // x rounded to the width of F, at exponent field `biased`: a rounding up from all ones gives the
@@ -77,20 +92,12 @@ struct Rounded {
 };
 template <class F>
 [[gnu::always_inline]] constexpr Rounded<F> round_to_width(std::int32_t biased, const Exact& x) {
-  constexpr int cut = 64 - F::kPrecision;
   constexpr std::uint64_t top = std::uint64_t{1} << (F::kPrecision - 1);
-  std::uint64_t kept = x.high;
-  std::uint64_t rest = x.rest;
-  std::uint64_t half = x.half;
-  if constexpr (cut != 0) {
-    kept = x.high >> cut;
-    rest = x.high << (64 - cut) | (x.low != 0);  // what lies below the cut bits only ever makes them sticky
-    half = std::uint64_t{1} << 63;
-  }
-  const std::uint64_t rounded = round_nearest_even(kept, rest, half);
+  const Cut c = cut_to_width<F>(x);
+  const std::uint64_t rounded = round_nearest_even(c.kept, c.rest, c.half);
   // At 64 bits the next power of two does not fit the word: the sum wrapped.
-  const bool carried = cut == 0 ? rounded < kept : rounded == top << 1;
-  return {biased + carried, carried ? top : rounded, rest != 0};
+  const bool carried = F::kPrecision == 64 ? rounded < c.kept : rounded == top << 1;
+  return {biased + carried, carried ? top : rounded, c.rest != 0};
 }
 
 // Results beyond the range of normal values, or at its top exponent, where a rounding up
@@ -141,13 +148,17 @@ template <class F>
 template <class F, class Rare>
 [[gnu::always_inline]] constexpr typename F::Packed round_pack(bool negative, std::int32_t biased, const Exact& x,
                                                                std::uint8_t& flags, Rare rare) {
-  const Rounded<F> r = round_to_width<F>(biased, x);
-  if (static_cast<std::uint32_t>(biased - 1) >= static_cast<std::uint32_t>(F::kAllOnes - 1) || r.biased != biased)
+  constexpr std::uint64_t top = std::uint64_t{1} << (F::kPrecision - 1);
+  const Cut c = cut_to_width<F>(x);
+  const std::uint64_t rounded = round_nearest_even(c.kept, c.rest, c.half);
+  // The kept bits lead with the integer bit here, so a carry out of them is the next power of two:
+  // at 64 bits the word wrapped to 0.
+  if (static_cast<std::uint32_t>(biased - 1) >= static_cast<std::uint32_t>(F::kAllOnes - 1) || rounded == top << 1)
       [[unlikely]] {
     return rare();
   }
-  flags |= static_cast<std::uint8_t>(r.inexact ? kFpuInexact : 0);
-  return F::pack(negative, biased, r.significand);
+  flags |= static_cast<std::uint8_t>(c.rest != 0 ? kFpuInexact : 0);
+  return F::pack(negative, biased, rounded);
 }
 
 template <class F>
