@@ -137,35 +137,20 @@ template <class F>
 // does with underflow masked.
 template <class F>
 [[gnu::always_inline]] constexpr typename F::Packed round_pack(bool negative, std::int32_t biased, const Exact& x,
-                                                               std::uint8_t& flags);
-
-// The same, with the rare cases (exponents beyond the normal range, and a rounding that carries
-// into the next power of two) handed to `rare`: an inline operation passes its general routine,
-// which computes the result again and ends in round_pack. Taking the carry as a branch rather than
-// a selection keeps the exponent off the path from one operation's significand to the next, and a
-// call that takes the operands, as the general routine does, leaves the inline code fewer values to
-// keep across it.
-template <class F, class Rare>
-[[gnu::always_inline]] constexpr typename F::Packed round_pack(bool negative, std::int32_t biased, const Exact& x,
-                                                               std::uint8_t& flags, Rare rare) {
+                                                               std::uint8_t& flags) {
   constexpr std::uint64_t top = std::uint64_t{1} << (F::kPrecision - 1);
   const Cut c = cut_to_width<F>(x);
   const std::uint64_t rounded = round_nearest_even(c.kept, c.rest, c.half);
-  // The kept bits lead with the integer bit here, so a carry out of them is the next power of two:
-  // at 64 bits the word wrapped to 0.
+  // Out of line: exponents beyond the normal range, and a rounding that carries into the next power
+  // of two (the kept bits lead with the integer bit here, so at 64 bits the word wrapped to 0),
+  // which is rare. Taking the carry as a branch rather than a selection keeps the exponent off the
+  // path from one operation's significand to the next.
   if (static_cast<std::uint32_t>(biased - 1) >= static_cast<std::uint32_t>(F::kAllOnes - 1) || rounded == top << 1)
       [[unlikely]] {
-    return rare();
+    return round_pack_edge<F>(negative, biased, x.high, x.low, flags);
   }
   flags |= static_cast<std::uint8_t>(c.rest != 0 ? kFpuInexact : 0);
   return F::pack(negative, biased, rounded);
-}
-
-template <class F>
-[[gnu::always_inline]] constexpr typename F::Packed round_pack(bool negative, std::int32_t biased, const Exact& x,
-                                                               std::uint8_t& flags) {
-  return round_pack<F>(negative, biased, x, flags,
-                       [&] { return round_pack_edge<F>(negative, biased, x.high, x.low, flags); });
 }
 
 // A finite significand s weighing 2^(e - 63) per unit, e at most 31, rounded to a whole number.
