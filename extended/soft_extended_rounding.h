@@ -61,8 +61,10 @@ struct Exact {
 // they are as good as random, and a mispredicted rounding costs more than the rounding itself.
 [[gnu::always_inline]] constexpr std::uint64_t round_nearest_even(std::uint64_t kept, std::uint64_t rest,
                                                                   std::uint64_t half) {
-  // Below half less one when kept is odd: half is never 0, so that does not wrap.
-  return kept + (half - (kept & 1) < rest);
+  // rest + ~half, plus one when kept is odd, carries out exactly when rest rounds kept up (half is
+  // never 0, so the addend does not wrap).
+  unsigned long long unused;
+  return kept + __builtin_add_overflow(rest, ~half + (kept & 1), &unused);
 }
 
 // x cut at the width of F: the bits kept, and the part below them against its one half.
