@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "conversions/short_string.h"
+#include "fixed_text/short_string.h"
 
 namespace bench {
 
@@ -22,7 +22,7 @@ const std::vector<double>& Values(Magnitudes set);
 // exponent for the others. Both forms hold the same characters.
 struct Tokens {
   std::vector<std::string> text;
-  std::vector<conversions::ShortString> short_text;
+  std::vector<fixed_text::ShortString> short_text;
 };
 const Tokens& NumberTokens(Magnitudes set);
 

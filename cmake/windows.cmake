@@ -13,8 +13,9 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   add_compile_options(-fno-asynchronous-unwind-tables -fno-unwind-tables)
 endif()
 
+add_subdirectory(fixed_text)
 add_subdirectory(dwarf)
-add_subdirectory(platform/windows)
+add_subdirectory(platform)
 add_subdirectory(extended)
 add_subdirectory(conversions)
 add_subdirectory(console)
@@ -22,6 +23,7 @@ add_subdirectory(app)
 
 # The test-only program that provokes processor faults, for the Windows suite under Wine.
 add_executable(fault_program ${PROJECT_SOURCE_DIR}/tests/faults/fault_program.cpp)
+target_include_directories(fault_program PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(fault_program PRIVATE cerchio_app)
 set_target_properties(fault_program PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 cerchio_program_code(fault_program)

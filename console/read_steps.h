@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "conversions/short_string.h"
+#include "fixed_text/short_string.h"
 #include "console/text_rec.h"
 
 namespace console {
@@ -22,13 +22,13 @@ bool CheckRead(TextRec& t);
 
 // Takes the next byte into `token` (dropped once the token holds `limit`) and refills a buffer
 // that it used up. No at end of input and at a stop character.
-bool NextChar(TextRec& t, conversions::ShortString& token, std::size_t limit);
+bool NextChar(TextRec& t, fixed_text::ShortString& token, std::size_t limit);
 
 // Skips bytes 0 to 32, across line ends and refills. No when there was nothing to skip over:
 // end of input or a stop character right away.
 bool IgnoreSpaces(TextRec& t);
 
 // Collects a token up to the next blank, stop character or end of input, or `limit` characters.
-void ReadNumeric(TextRec& t, conversions::ShortString& token, std::size_t limit);
+void ReadNumeric(TextRec& t, fixed_text::ShortString& token, std::size_t limit);
 
 }  // namespace console

@@ -43,7 +43,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "extended/extended.h"
 #include "conversions/power_of_ten_table.h"
@@ -87,17 +86,6 @@ template <class Real>
   const extended::ExtendedBits bits = extended::real_bits(x);
   return {bits.significand, static_cast<std::int32_t>(bits.sign_exponent & 0x7FFF) - 16383};
 }
-#if CERCHIO_HAS_X87
-// The x87 stores the significand first, then sign and exponent: two loads, where real_bits, which
-// must also run while compiling, goes byte by byte.
-[[gnu::always_inline]] inline Fields fields_of(long double x) {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  std::memcpy(&significand, &x, sizeof significand);
-  std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&x) + sizeof significand, sizeof sign_exponent);
-  return {significand, static_cast<std::int32_t>(sign_exponent & 0x7FFF) - 16383};
-}
-#endif
 
 // (steps + 1) N 2^-64 rounded up, in units of the value's last place: the radius around a value
 // with significand N within which the chain's value lies after `steps` roundings on both ways

@@ -5,9 +5,12 @@
 #include <cstdint>
 
 #include "extended/extended.h"
-#include "conversions/short_string.h"
+#include "fixed_text/short_string.h"
 
 namespace conversions {
+
+// The texts taken and given are the program's fixed text.
+using fixed_text::ShortString;
 
 // The storage format of the value handed to str_real; it selects widths and the digit budget.
 enum class treal_type : std::uint8_t {

@@ -12,6 +12,7 @@
 #include "conversions/power_of_ten.h"
 #include "conversions/real_text.h"
 #include "conversions/real_type_params.h"
+#include "conversions/tiny_jump.h"
 
 namespace conversions::str_real_steps {
 using namespace extended;
@@ -67,16 +68,10 @@ void RoundStr(StrRealState<Real>& st, std::int32_t pos) {
   }
 }
 
-// d is a whole number from real_trunc, normally 0..9. The character is the low 8 bits of 48 + d;
-// one above '9' becomes a digit again with a carry to the left.
+// The character 48 + code, low 8 bits; one above '9' becomes a digit again with a carry to the left.
 template <class Real>
-[[gnu::always_inline]] inline void write_digit(StrRealState<Real>& st, Real d) {
-  // d modulo 256, exact for any whole d (256 is a power of two), so the integer conversion below
-  // never sees an out-of-range value whatever the operands were. Nearly every d is a digit
-  // already and needs no reduction.
-  const Constants<Real>& k = constants<Real>();
-  const Real low = d >= k.zero && d < k.byte_range ? d : d - k.byte_range * real_trunc(d / k.byte_range);
-  unsigned code = static_cast<unsigned>(48 + real_whole_to_int32(low)) & 0xFFu;
+[[gnu::always_inline]] inline void write_code(StrRealState<Real>& st, std::int32_t d) {
+  unsigned code = static_cast<unsigned>(48 + d) & 0xFFu;
   st.digits.push_back(' ');
   ++st.last;
   if (code > '9') {
@@ -86,6 +81,17 @@ template <class Real>
   } else {
     st.at(st.last) = static_cast<char>(code);
   }
+}
+
+// d is a whole number from real_trunc, normally 0..9.
+template <class Real>
+[[gnu::always_inline]] inline void write_digit(StrRealState<Real>& st, Real d) {
+  // d modulo 256, exact for any whole d (256 is a power of two), so the integer conversion below
+  // never sees an out-of-range value whatever the operands were. Nearly every d is a digit
+  // already and needs no reduction.
+  const Constants<Real>& k = constants<Real>();
+  const Real low = d >= k.zero && d < k.byte_range ? d : d - k.byte_range * real_trunc(d / k.byte_range);
+  write_code(st, real_whole_to_int32(low));
 }
 
 // Integer digits: q is divided by ten until it is no longer above t = 1 - correction, keeping the
@@ -118,7 +124,7 @@ void GetIntPart(StrRealState<Real>& st, Real q, bool jump) {
       write_digit(st, real_trunc(v - s));
       --st.budget;
     }
-    s = real_trunc(v) * k.ten;
+    s = real_trunc_nonnegative(v) * k.ten;
     ++taken;
     if (st.budget == 0 || (!wrapped && taken == count) || (wrapped && taken == kIntPartRing - 1)) {
       break;
@@ -163,35 +169,79 @@ template <class Real>
 // a tenth, and a magnitude that ends at 0.5 or more after f steps rounds up to a last decimal 1.
 constexpr std::int32_t DecidingSteps(std::int32_t f, std::int32_t budget) { return f >= 0 ? budget : INT32_MAX; }
 
-// Fraction digits of m (the magnitude's fractional part, or the whole magnitude below 1).
+// The digits of m from its rounding on: the correction, the rounding half, then per digit the
+// fraction times ten, truncated. `radius` follows how far the chain's own m may lie from this one
+// where m comes from the tiny jump, and says false as soon as a digit read is not certain; for the
+// chain itself it is NoRadius, and the steps are all there is.
+template <class Real, class Radius>
+[[gnu::always_inline]] inline bool write_fraction_digits(StrRealState<Real>& st, Real m, treal_type type, Radius& radius) {
+  const Constants<Real>& k = constants<Real>();
+  const Real half = k.half / power_of_ten<Real>(st.budget);
+  if (type != treal_type::single) {
+    m = m + m * st.correction;
+    radius.after_correction();
+  }
+  if (m >= half) {
+    m = m + half;
+    radius.after_adding_half();
+  }
+  // `whole` is trunc(m) throughout, so taking the fraction needs no second truncation.
+  Real whole = real_trunc_nonnegative(m);
+  if (!radius.clear(m, whole)) return false;
+  if (whole == k.one) {
+    RoundStr(st, st.last);
+    m = m - whole;
+    whole = real_trunc_nonnegative(m);
+    if (!radius.clear(m, whole)) return false;
+  }
+  for (std::int32_t i = 0; i < st.budget; ++i) {
+    m = m > k.one ? (m - whole) * k.ten : m * k.ten;
+    whole = real_trunc_nonnegative(m);
+    if (!radius.after_times_ten() || !radius.clear(m, whole)) return false;
+    // A fraction times ten: whole lies in 0..10, a code as it stands.
+    write_code(st, real_whole_to_int32(whole));
+  }
+  return true;
+}
+
+// The scientific digits of a magnitude m below 1 by the tiny jump, if they are certain; otherwise
+// false, with `st` as it was, and the chain must run. Out of line: most magnitudes are above
+// kTinyJumpCeiling, a comparison the caller makes.
 template <class Real>
-void fraction_digits(StrRealState<Real>& st, Real m, std::int32_t f, treal_type type) {
+[[gnu::noinline]] bool JumpedFractionDigits(StrRealState<Real>& st, Real m, Real tenth, treal_type type) {
+  if (st.budget < 1 || st.budget > tiny_jump::kMostDigits) return false;
+  const TinyJump<Real> jump = JumpToTenth(m, tenth);
+  if (!jump.made) return false;
+  const std::int32_t exponent = st.exponent;
+  st.exponent -= jump.count + 1;
+  tiny_jump::DigitRadius<Real> radius(jump.radius_units);
+  if (write_fraction_digits(st, jump.value, type, radius)) return true;
+  // Nothing was written before the fraction's digits (st.last == 2): back to " 0".
+  st.digits.assign(" 0");
+  st.last = 2;
+  st.exponent = exponent;
+  return false;
+}
+
+// Fraction digits of m (the magnitude's fractional part, or the whole magnitude below 1). With
+// `jump`, the tiny jump takes the place of the scaling wherever it is proven to change nothing.
+template <class Real>
+void fraction_digits(StrRealState<Real>& st, Real m, std::int32_t f, treal_type type, bool jump) {
   const Constants<Real>& k = constants<Real>();
   if (f >= 0 && st.budget > f) st.budget = f;
 
   if (st.last == 2 && !(m == k.zero)) {
-    const std::int32_t scaled = ScaleUpToTenth(m, k.tenth - st.correction, DecidingSteps(f, st.budget));
+    const Real tenth = k.tenth - st.correction;
+    if (jump && f < 0 && m < kTinyJumpCeiling<Real> && JumpedFractionDigits(st, m, tenth, type)) return;
+    const std::int32_t scaled = ScaleUpToTenth(m, tenth, DecidingSteps(f, st.budget));
     st.exponent -= scaled;
     if (f >= 0) st.budget -= scaled;
     --st.exponent;
   }
 
   if (st.budget < 0) return;
-  const Real half = k.half / power_of_ten<Real>(st.budget);
-  if (type != treal_type::single) m = m + m * st.correction;
-  if (m >= half) m = m + half;
-  // `whole` is trunc(m) throughout, so taking the fraction needs no second truncation.
-  Real whole = real_trunc(m);
-  if (whole == k.one) {
-    RoundStr(st, st.last);
-    m = m - whole;
-    whole = real_trunc(m);
-  }
-  for (std::int32_t i = 0; i < st.budget; ++i) {
-    m = m > k.one ? (m - whole) * k.ten : m * k.ten;
-    whole = real_trunc(m);
-    write_digit(st, whole);
-  }
+  tiny_jump::NoRadius exact;
+  write_fraction_digits(st, m, type, exact);
 }
 
 void fixed_layout(ShortString& text, bool negative, std::int32_t e, std::int32_t f) {
@@ -261,7 +311,7 @@ void align_right(ShortString& text, std::int32_t len) {
   }
 }
 
-// The whole conversion; with kJump, over the decade jump where it is proven to change nothing.
+// The whole conversion; with kJump, over the decade jump and the tiny jump where it is proven to change nothing.
 template <class Real, bool kJump>
 [[gnu::always_inline]] inline ShortString StrReal(std::int32_t len, std::int32_t f, Real value, treal_type type) {
   const treal_params& params = real_type_params(type);
@@ -289,7 +339,7 @@ template <class Real, bool kJump>
 
   GetIntPart(st, magnitude, kJump);
   const Real t = constants<Real>().one - st.correction;
-  fraction_digits(st, magnitude > t ? real_frac(magnitude) : magnitude, f, type);
+  fraction_digits(st, magnitude > t ? real_frac(magnitude) : magnitude, f, type, kJump);
 
   if (st.at(2) == '0') {
     st.digits.erase(1);

@@ -77,28 +77,22 @@ bool OwnFile(const DebugSections& sections, const LineProgram& program, const Li
   return BaseName(name) == unit;
 }
 
-}  // namespace
-
-void TableRow::set_source(std::string_view comp_dir, std::string_view directory, std::string_view name) {
-  source_length = 0;
-  auto append = [this](std::string_view text) {
-    for (char c : text) {
-      if (source_length < kCapacity) source_chars[source_length++] = c;
-    }
-  };
+// `directory` and `name` as the file table holds them; a relative directory is taken from
+// `comp_dir`, the directory the unit was compiled in, as the tools that read the table do.
+void SetSource(fixed_text::ShortString& source, std::string_view comp_dir, std::string_view directory,
+               std::string_view name) {
+  source.clear();
   // An absolute name comes without a directory (OwnFile).
   if (!directory.empty()) {
     if (!comp_dir.empty() && !IsAbsolute(directory)) {
-      append(comp_dir);
-      append("/");
+      source.append(comp_dir);
+      source.append("/");
     }
-    append(directory);
-    append("/");
+    source.append(directory);
+    source.append("/");
   }
-  append(name);
+  source.append(name);
 }
-
-namespace {
 
 // The row as the table has it; its file and line only when the file is the unit's own.
 void Fill(const DebugSections& sections, const LineProgram& program, const LineRow& row, std::string_view unit_file,
@@ -108,7 +102,7 @@ void Fill(const DebugSections& sections, const LineProgram& program, const LineR
   std::string_view directory;
   std::string_view file;
   if (unit_file.empty() || !OwnFile(sections, program, row, unit_file, directory, file)) return;
-  out.set_source(program.comp_dir, directory, file);
+  SetSource(out.source, program.comp_dir, directory, file);
   out.line = row.line;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dwarf/sections.h"
+#include "fixed_text/short_string.h"
 
 namespace dwarf {
 
@@ -15,20 +16,12 @@ namespace dwarf {
 // it is. File and line are left out for code inlined from another file (a header): that line is
 // not one of the own lines of the unit the routine was compiled in.
 struct TableRow {
-  static constexpr std::size_t kCapacity = 255;
-
   bool found = false;
   std::uint64_t start = 0;  // a link-time address, as the tables hold them
   std::uint32_t line = 0;
-
-  // The source file with its directory in front; empty when the row's file is not the unit's.
-  std::string_view source() const { return {source_chars, source_length}; }
-  // `directory` and `name` as the file table holds them; a relative directory is taken from
-  // `comp_dir`, the directory the unit was compiled in, as the tools that read the table do.
-  void set_source(std::string_view comp_dir, std::string_view directory, std::string_view name);
-
-  char source_chars[kCapacity] = {};
-  std::size_t source_length = 0;
+  // The source file with its directory in front, cut to the fixed text's length; empty when the
+  // row's file is not the unit's.
+  fixed_text::ShortString source;
 };
 
 struct TablePosition {

@@ -6,6 +6,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 // The software type computes with 128-bit integers, which 32-bit targets lack; those all have an
 // x87.
@@ -61,6 +63,8 @@ inline SoftExtended real_trunc(SoftExtended x) {
   SoftFpuWait();
   return soft_truncate(x, soft_fpu.status);
 }
+// real_trunc for values from 0 up, rounding to nearest: the x87 skips the sign's handling there.
+inline SoftExtended real_trunc_nonnegative(SoftExtended x) { return real_trunc(x); }
 inline SoftExtended real_frac(SoftExtended x) { return x - real_trunc(x); }
 inline std::int32_t real_whole_to_int32(SoftExtended whole) {
   SoftFpuWait();
@@ -91,6 +95,7 @@ constexpr SoftExtended real_whole<SoftExtended>(std::int32_t n) {
 
 #if CERCHIO_HAS_X87
 inline long double real_trunc(long double x) { return x87_trunc(x); }
+inline long double real_trunc_nonnegative(long double x) { return x87_trunc_nonnegative(x); }
 inline long double real_frac(long double x) { return x87_frac(x); }
 inline std::int32_t real_whole_to_int32(long double whole) { return x87_whole_to_int32(whole); }
 inline long double real_abs(long double x) { return __builtin_fabsl(x); }
@@ -107,6 +112,14 @@ struct X87Stored {
   unsigned char bytes[sizeof(long double)];
 };
 constexpr ExtendedBits real_bits(long double x) {
+  if (!std::is_constant_evaluated()) {
+    // At run time two loads, where the compiler would otherwise assemble the significand byte by byte.
+    ExtendedBits bits;
+    std::memcpy(&bits.significand, &x, sizeof bits.significand);
+    std::memcpy(&bits.sign_exponent, reinterpret_cast<const unsigned char*>(&x) + sizeof bits.significand,
+                sizeof bits.sign_exponent);
+    return bits;
+  }
   const auto stored = std::bit_cast<X87Stored>(x);
   ExtendedBits bits{};
   for (int i = 7; i >= 0; --i) bits.significand = bits.significand << 8 | stored.bytes[i];

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "conversions/short_string.h"
+#include "fixed_text/short_string.h"
 
 namespace platform {
 
@@ -15,12 +15,12 @@ struct SourceRow {
   const void* start = nullptr;  // the row's first code address in the running program; null: no row
   // The file as the table records it, directory included, and the line in it. Both are left out
   // for code inlined from another file (a header): its line is not one of the routine's own file.
-  conversions::ShortString source;  // cut, like every name here, to what one report line holds
+  fixed_text::ShortString source;  // cut, like every name here, to what one report line holds
   std::uint32_t line = 0;
 };
 
 struct LineInfo {
-  conversions::ShortString routine;  // the innermost routine whose code holds the address, as named; empty: none
+  fixed_text::ShortString routine;  // the innermost routine whose code holds the address, as named; empty: none
   SourceRow row;       // the row in force at the address: the last one starting at or below it
   SourceRow previous;  // the row in force just below where `row` starts
 };

@@ -13,7 +13,7 @@ namespace {
 void Fill(SourceRow& out, const dwarf::TableRow& row, std::uintptr_t base, std::uint64_t link_base) {
   if (!row.found) return;
   out.start = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(row.start - link_base) + base);
-  out.source.assign(row.source());
+  out.source = row.source;
   out.line = row.line;
 }
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "console/text_io.h"
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 #include "platform/handles.h"
 #include "platform/module.h"
 
@@ -22,10 +22,10 @@ void FormatCodeAddress(CodeAddress addr, char (&digits)[8]) {
   }
 }
 
-conversions::ShortString SysBackTraceStr(CodeAddress addr) {
+fixed_text::ShortString SysBackTraceStr(CodeAddress addr) {
   char digits[8];
   FormatCodeAddress(addr, digits);
-  conversions::ShortString line("  $");
+  fixed_text::ShortString line("  $");
   line.append({digits, sizeof digits});
   return line;
 }
@@ -36,7 +36,7 @@ const Frame* get_caller_frame(const Frame* frame) { return frame ? frame->caller
 
 namespace {
 
-void WriteLine(console::TextRec& t, const conversions::ShortString& text) {
+void WriteLine(console::TextRec& t, const fixed_text::ShortString& text) {
   console::WriteString(0, t, text.view());
   console::WritelnEnd(t);
 }

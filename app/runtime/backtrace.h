@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "conversions/short_string.h"
+#include "fixed_text/short_string.h"
 #include "console/text_rec.h"
 
 namespace app {
 
 using CodeAddress = const void*;
-using BackTraceStrHook = conversions::ShortString (*)(CodeAddress addr);
+using BackTraceStrHook = fixed_text::ShortString (*)(CodeAddress addr);
 
 // Formats one backtrace line; SysBackTraceStr until the start-up installs a richer formatter.
 extern BackTraceStrHook BackTraceStrFunc;
@@ -27,7 +27,7 @@ inline constexpr unsigned kFrameWalkLimit = 256;
 void FormatCodeAddress(CodeAddress addr, char (&digits)[8]);
 
 // "  $" and the eight digits.
-conversions::ShortString SysBackTraceStr(CodeAddress addr);
+fixed_text::ShortString SysBackTraceStr(CodeAddress addr);
 
 // A frame as the walk sees it: the link to the caller's frame, then the return location.
 struct Frame {

@@ -5,13 +5,14 @@
 // Before main (whatever the entry):
 //   platform/linux/module.cpp, platform/windows/module.cpp: record the loaded files (where each
 //   is mapped, the program's own path), so that the report never asks the loader at a fault.
-// At the start (app/entry.cpp): install_exception_handlers sets up the dispatch's own stack and
-//   the reserve stack (platform/*/exceptions.cpp) and installs the filter; RecordMainThread.
+// At the start (app/entry.cpp): install_exception_handlers sets up the dispatch's own stack
+//   and the reserve stack (platform/*/exception_dispatch.cpp) and installs the filter;
+//   RecordMainThread.
 //
 // 1. In the handler, on the faulting thread, on the dispatch's own stack:
-//    - the dispatch (platform/linux/exceptions.cpp Dispatch, or Windows' vectored handler in
-//      platform/windows/exceptions.cpp) names the fault: on Linux by the rules of
-//      platform/linux/signal_table.cpp, which may read the instruction at the fault
+//    - the dispatch (platform/linux/exception_dispatch.cpp Dispatch, or Windows' vectored
+//      handler in platform/windows/exception_dispatch.cpp) names the fault: on Linux by the
+//      rules of platform/linux/signal_table.cpp, which may read the instruction at the fault
 //      (platform/x86_instruction.h);
 //    - the filter (syswin32_i386_exception_handler, below) admits only the main thread's faults
 //      (on Windows, where the stack selector stands for the thread and every thread of the
@@ -34,7 +35,7 @@
 //    frame the report starts from by the walk of untrusted frames (app/runtime/backtrace.h).
 //    A failed check enters here too, without a fault: HandleErrorFrame (app/runtime/run_end.cpp);
 //    and the software unit's trap on 64-bit ARM: RaiseSoftFloatingPointTrap (below).
-// 3. The stop (app/runtime/run_end.cpp): HandleErrorAddrFrame, Halt, the exit procedures, then
+// 3. The run end (app/runtime/run_end.cpp), the stop: HandleErrorAddrFrame, Halt, the exit procedures, then
 //    the report: the number and address (backtrace.cpp FormatCodeAddress, from the start-up's
 //    record of the loaded files), the source position of the dialogue's lines
 //    (app/runtime/line_info.cpp, platform/line_table.h: the program's file mapped for the one
@@ -51,7 +52,7 @@
 
 #include "app/runtime/backtrace.h"
 #include "app/runtime/fault_table.h"
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/runtime/fault_table.h"
 
 #include "extended/fpu_fields.h"
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 
 namespace app {
 namespace {

@@ -44,8 +44,8 @@ ShownPosition ShowPosition(CodeAddress addr, const platform::LineInfo& info) {
   return shown;
 }
 
-conversions::ShortString BuildBackTraceLine(CodeAddress addr, const ShownPosition& shown) {
-  conversions::ShortString text = SysBackTraceStr(addr);
+fixed_text::ShortString BuildBackTraceLine(CodeAddress addr, const ShownPosition& shown) {
+  fixed_text::ShortString text = SysBackTraceStr(addr);
   if (!shown.routine.empty()) {
     text.append("  ");
     text.append(shown.routine);
@@ -64,7 +64,7 @@ conversions::ShortString BuildBackTraceLine(CodeAddress addr, const ShownPositio
   return text;
 }
 
-conversions::ShortString LineInfoBackTraceStr(CodeAddress addr) {
+fixed_text::ShortString LineInfoBackTraceStr(CodeAddress addr) {
   // Only the dialogue is described; every other line stays plain, whatever debug information the
   // rest of the program carries.
   if (!IsDialogueCode(addr)) return SysBackTraceStr(addr);
@@ -73,7 +73,7 @@ conversions::ShortString LineInfoBackTraceStr(CodeAddress addr) {
   BackTraceStrFunc = SysBackTraceStr;
   platform::LineInfo info;
   const bool found = platform::GetLineInfo(addr, info);
-  const conversions::ShortString text = BuildBackTraceLine(addr, ShowPosition(addr, info));
+  const fixed_text::ShortString text = BuildBackTraceLine(addr, ShowPosition(addr, info));
   if (found) BackTraceStrFunc = LineInfoBackTraceStr;
   return text;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/runtime/backtrace.h"
-#include "conversions/short_string.h"
+#include "fixed_text/short_string.h"
 #include "platform/line_table.h"
 
 namespace app {
@@ -18,7 +18,7 @@ void InitLineInfo();
 // A backtrace line for `addr`: named from the line table when the address is the dialogue's code,
 // plain otherwise. Falls back to SysBackTraceStr for good once a lookup fails, and cannot be
 // re-entered by a failure inside its own lookup.
-conversions::ShortString LineInfoBackTraceStr(CodeAddress addr);
+fixed_text::ShortString LineInfoBackTraceStr(CodeAddress addr);
 
 // The pieces of a backtrace line: an empty routine or source and a zero line stand for "not
 // found".
@@ -33,6 +33,6 @@ struct ShownPosition {
 ShownPosition ShowPosition(CodeAddress addr, const platform::LineInfo& info);
 
 // One backtrace line from the pieces.
-conversions::ShortString BuildBackTraceLine(CodeAddress addr, const ShownPosition& shown);
+fixed_text::ShortString BuildBackTraceLine(CodeAddress addr, const ShownPosition& shown);
 
 }  // namespace app

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 
 namespace platform {
 

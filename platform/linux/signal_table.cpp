@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "extended/fpu_fields.h"
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 #include "platform/linux/signal_context.h"
 #include "platform/x86_instruction.h"
 

@@ -7,7 +7,7 @@
 // only under their system meaning, which has the same values.
 #pragma once
 
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 #include "platform/handles.h"
 
 #ifndef WIN32_LEAN_AND_MEAN

@@ -3,8 +3,9 @@
 //  - wherever the jump's quotients and the chain's differ in what the digits read (a whole part,
 //    the side of s + 5 that rounds, the count), the jump must decline, and the text is the steps';
 //  - wherever the jump is taken, the chain's quotients lie inside the radius it assumed;
-//  - str_real with the jump gives the text and flags of str_real by its steps alone, over every
-//    exponent of the extended format and random doubles, in both extended types.
+//  - str_real with its jumps (this one and the tiny values' jump) gives the text and flags of
+//    str_real by its steps alone, over every exponent of the extended format and random doubles,
+//    in both extended types.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -184,9 +185,10 @@ TYPED_TEST(DecadeJump, SameTextAndFlagsAsTheStepsOverEveryExponent) {
                         {6, 3, treal_type::double_},               {0, 20, treal_type::extended}};
   std::mt19937_64 random(2323);
   std::int64_t compared = 0;
-  // Every exponent from 2^0 to the top of the range, the slowest calls: each runs its whole chain.
-  for (std::uint16_t exponent = 0x3FFF; exponent <= 0x7FFE; ++exponent) {
-    const std::uint64_t significand = random() | 0x8000000000000000ull;
+  // Every exponent of the format, denormals included: the tiny values' chains below 1 as well as
+  // the integer digits' above, each run whole by the steps.
+  for (std::uint16_t exponent = 0; exponent <= 0x7FFE; ++exponent) {
+    const std::uint64_t significand = exponent == 0 ? random() >> 1 : random() | 0x8000000000000000ull;
     const auto sign = static_cast<std::uint16_t>(random() & 0x8000u);
     const Call& call = calls[exponent % std::size(calls)];
     ExpectSameAsTheSteps<TypeParam>(call.len, call.f, real_from_bits<TypeParam>({static_cast<std::uint16_t>(sign | exponent), significand}),
@@ -201,7 +203,7 @@ TYPED_TEST(DecadeJump, SameTextAndFlagsAsTheStepsOverEveryExponent) {
     const TypeParam value = real_from_bits<TypeParam>({exponent, (b & 0x000FFFFFFFFFFFFFull) << 11 | 0x8000000000000000ull});
     for (const Call& call : calls) ExpectSameAsTheSteps<TypeParam>(call.len, call.f, value, call.type, compared);
   }
-  EXPECT_GT(compared, 150000);
+  EXPECT_GT(compared, 170000);
 }
 
 }  // namespace

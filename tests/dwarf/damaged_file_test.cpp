@@ -43,8 +43,8 @@ TEST(DamagedFile, ACutShortFileGivesNoTableOrAnAnswerButNeverAStrayRead) {
       if (!dwarf::FindDebugSections(dwarf_test::AsBytes(cut), damaged)) continue;
       dwarf::TablePosition position;
       dwarf::ReadTablePosition(damaged, address, position);
-      EXPECT_LE(position.row.source().size(), dwarf::TableRow::kCapacity);
-      EXPECT_LE(position.previous.source().size(), dwarf::TableRow::kCapacity);
+      EXPECT_LE(position.row.source.size(), fixed_text::ShortString::kCapacity);
+      EXPECT_LE(position.previous.source.size(), fixed_text::ShortString::kCapacity);
     }
   }
 }
@@ -70,8 +70,8 @@ TEST(DamagedFile, ScribbledTablesNeverLeadOutsideTheFile) {
       }
       dwarf::TablePosition position;
       dwarf::ReadTablePosition(damaged, address, position);
-      EXPECT_LE(position.row.source().size(), dwarf::TableRow::kCapacity);
-      EXPECT_LE(position.previous.source().size(), dwarf::TableRow::kCapacity);
+      EXPECT_LE(position.row.source.size(), fixed_text::ShortString::kCapacity);
+      EXPECT_LE(position.previous.source.size(), fixed_text::ShortString::kCapacity);
     }
   }
 }

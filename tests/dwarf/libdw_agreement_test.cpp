@@ -34,7 +34,7 @@ void ExpectSameRow(const dwarf::TableRow& ours, const dwarf_test::LibdwRow& thei
   EXPECT_EQ(ours.found, theirs.found);
   EXPECT_EQ(ours.start, theirs.start);
   EXPECT_EQ(ours.line, theirs.line);
-  EXPECT_TRUE(SameSource(ours.source(), theirs.source)) << ours.source() << " vs " << theirs.source;
+  EXPECT_TRUE(SameSource(ours.source.view(), theirs.source)) << ours.source.view() << " vs " << theirs.source;
 }
 
 TEST_P(LibdwAgreement, EveryByteOfTheUnitGetsTheSameAnswer) {

@@ -78,7 +78,7 @@ app::ShownPosition Shown(const DebugSections& sections, std::uint64_t address, p
   auto fill = [](platform::SourceRow& out, const dwarf::TableRow& row) {
     if (!row.found) return;
     out.start = reinterpret_cast<const void*>(row.start);
-    out.source.assign(row.source());
+    out.source = row.source;
     out.line = row.line;
   };
   fill(info.row, position.row);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "extended/x87_truncate.h"
 
@@ -54,6 +56,40 @@ TEST_P(X87TruncateInMode, TowardZeroAndModeKept) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, X87TruncateInMode,
                          ::testing::Values(FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO));
+
+std::uint16_t exception_flags() {
+  std::uint16_t status;
+  asm volatile("fnstsw %0" : "=m"(status));
+  return status & 0x3F;
+}
+
+// The digit steps' truncation, for values from 0 up when rounding to nearest: the value, its sign
+// and the flags of x87_trunc, at the edges (zeros, just below and above whole numbers, the top of
+// its range) and over random values of every size below 2^63.
+TEST(X87TruncateNonnegative, AsTruncWithItsFlags) {
+  std::vector<long double> values = {0.0L, std::numeric_limits<long double>::denorm_min(),
+                                     std::numeric_limits<long double>::min(), 0.5L, 1.0L, 9.0L, 10.0L,
+                                     4611686018427387904.5L, 9223372036854775807.0L, 9223372036854775807.5L};
+  for (const long double whole : {1.0L, 2.0L, 10.0L, 4611686018427387904.0L}) {
+    values.push_back(std::nextafter(whole, 0.0L));
+    values.push_back(std::nextafter(whole, 20.0L));
+  }
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 200000; ++i) {
+    values.push_back(std::ldexp(static_cast<long double>(random() >> 1), -static_cast<int>(random() % 140)));
+  }
+  for (const long double x : values) {
+    asm volatile("fnclex");
+    const long double expected = x87_trunc(x);
+    const std::uint16_t expected_flags = exception_flags();
+    asm volatile("fnclex");
+    const long double got = x87_trunc_nonnegative(x);
+    const std::uint16_t flags = exception_flags();
+    ASSERT_EQ(got, expected) << static_cast<double>(x);
+    ASSERT_EQ(std::signbit(got), std::signbit(expected)) << static_cast<double>(x);
+    ASSERT_EQ(flags, expected_flags) << static_cast<double>(x);
+  }
+}
 
 TEST(X87WholeToInt32, ConvertsWholeNumbersExactly) {
   EXPECT_EQ(x87_whole_to_int32(0.0L), 0);

@@ -22,7 +22,7 @@
 #include "console/text_io.h"
 #include "extended/extended.h"
 #include "extended/fpu_fields.h"
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 #include "tests/faults/unbounded_recursion.h"
 
 #if defined(_WIN32)

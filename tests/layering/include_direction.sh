@@ -11,19 +11,19 @@ set -eu
 root=$1
 
 table='
+fixed_text:
 extended:
-dwarf:
-conversions: extended
-platform: dwarf extended conversions
-platform/linux: platform dwarf extended conversions
-platform/windows: platform dwarf extended conversions
-console: conversions extended platform
-app/runtime: console conversions extended platform dwarf
-app: app/runtime console conversions extended platform
+dwarf: fixed_text
+conversions: extended fixed_text
+platform: dwarf extended fixed_text
+platform/linux: platform dwarf extended fixed_text
+platform/windows: platform dwarf extended fixed_text
+console: conversions extended fixed_text platform
+app/runtime: console conversions extended fixed_text platform dwarf
+app: app/runtime console conversions extended fixed_text platform
 '
-# platform/ itself: the adapter that maps the program's file asks the DWARF reader, the signal
-# table reads the x87 status by the flag fields of the extended type, and the line table gives
-# its names in the report's fixed text (conversions/short_string.h).
+# platform/ itself: the adapter that maps the program's file asks the DWARF reader, and the
+# signal table reads the x87 status by the flag fields of the extended type.
 
 rooms=$(printf '%s\n' "$table" | sed -n 's/^\([^:]*\):.*/\1/p')
 

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 #include "platform/linux/signal_table.h"
 
 namespace platform {

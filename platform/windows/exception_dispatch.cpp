@@ -2,7 +2,7 @@
 // with the system's EXCEPTION_POINTERS, turned into the interface's record and context (the
 // instruction and stack pointers and the frame pointer; Rip, Rsp and Rbp stand for Eip, Esp and
 // Ebp in a 32-bit process) and written back when the filter resumes the thread.
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 
 #include "platform/windows/win32.h"
 

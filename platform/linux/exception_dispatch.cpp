@@ -1,4 +1,4 @@
-#include "platform/exceptions.h"
+#include "platform/exception_dispatch.h"
 
 #include <fcntl.h>
 #include <signal.h>

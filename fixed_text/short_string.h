@@ -1,12 +1,13 @@
-// A text of at most 255 characters in a fixed buffer, as the channels and conversions pass them:
-// no heap, and whatever does not fit is dropped.
+// A text of at most 255 characters in a fixed buffer: the program's one fixed text, as the
+// channels and conversions pass their texts and the report names routines and files. No heap,
+// and whatever does not fit is dropped.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-namespace conversions {
+namespace fixed_text {
 
 class ShortString {
  public:
@@ -60,4 +61,4 @@ class ShortString {
   char chars_[kCapacity] = {};
 };
 
-}  // namespace conversions
+}  // namespace fixed_text
