@@ -1,7 +1,10 @@
-// The four operations. Each works on exact integers (a 128-bit sum, product or quotient with its
-// remainder folded into a sticky bit) and rounds once in round_pack.
+// The four operations, every case. Each works on exact integers (a sum, a product, or a quotient
+// with its remainder kept as far as the rounding asks) and rounds once, in round_pack.
 #include "extended/soft_extended.h"
+#include "extended/soft_extended_rounding.h"
+#include "extended/soft_extended_significands.h"
 #include "extended/soft_extended_unpacked.h"
+#include "extended/soft_x87_specials.h"
 
 namespace extended {
 
@@ -9,6 +12,13 @@ using soft_detail::Kind;
 using soft_detail::Unpacked;
 
 namespace {
+
+// m * 2^(exponent - 127), m with bit 127 set, rounded to the extended format.
+SoftExtended round_pack(bool negative, std::int32_t exponent, uint128 m, std::uint8_t& flags) {
+  return soft_detail::round_pack<soft_detail::ExtendedFormat>(
+      negative, exponent + SoftExtended::kExponentBias,
+      soft_detail::exact_words(static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m)), flags);
+}
 
 std::uint8_t denormal_flag(const Unpacked& a, const Unpacked& b) {
   return a.denormal || b.denormal ? kFpuDenormal : 0;
@@ -21,8 +31,8 @@ SoftExtended add_numbers(const Unpacked& a, const Unpacked& b, std::uint8_t& fla
     return SoftExtended::zero(a.negative && b.negative);
   }
   // Passing a lone nonzero term through round_pack normalises a pseudo-denormal.
-  if (a.kind == Kind::zero) return soft_detail::round_pack(b.negative, b.exponent, uint128{b.significand} << 64, flags);
-  if (b.kind == Kind::zero) return soft_detail::round_pack(a.negative, a.exponent, uint128{a.significand} << 64, flags);
+  if (a.kind == Kind::zero) return round_pack(b.negative, b.exponent, uint128{b.significand} << 64, flags);
+  if (b.kind == Kind::zero) return round_pack(a.negative, a.exponent, uint128{a.significand} << 64, flags);
 
   const Unpacked& big = a.exponent >= b.exponent ? a : b;
   const Unpacked& small = a.exponent >= b.exponent ? b : a;
@@ -43,7 +53,7 @@ SoftExtended add_numbers(const Unpacked& a, const Unpacked& b, std::uint8_t& fla
   }
   if (sum == 0) return SoftExtended::zero(false);
   const int lz = leading_zeros128(sum);
-  return soft_detail::round_pack(negative, big.exponent + 1 - lz, sum << lz, flags);
+  return round_pack(negative, big.exponent + 1 - lz, sum << lz, flags);
 }
 
 }  // namespace
@@ -57,8 +67,7 @@ SoftExtended soft_detail::add_general(SoftExtended a, SoftExtended b, bool negat
   ub.negative ^= negate_b;
   if (ua.kind == Kind::infinity || ub.kind == Kind::infinity) {
     if (ua.kind == Kind::infinity && ub.kind == Kind::infinity && ua.negative != ub.negative) {
-      flags |= kFpuInvalid;
-      return SoftExtended::indefinite();
+      return soft_detail::invalid_operation(flags);
     }
     flags |= denormal_flag(ua, ub);
     return SoftExtended::infinity(ua.kind == Kind::infinity ? ua.negative : ub.negative);
@@ -76,17 +85,17 @@ SoftExtended soft_detail::multiply_general(SoftExtended a, SoftExtended b, std::
   const bool negative = ua.negative != ub.negative;
   if (ua.kind == Kind::infinity || ub.kind == Kind::infinity) {
     if (ua.kind == Kind::zero || ub.kind == Kind::zero) {
-      flags |= kFpuInvalid;
-      return SoftExtended::indefinite();
+      return soft_detail::invalid_operation(flags);
     }
     flags |= denormal_flag(ua, ub);
     return SoftExtended::infinity(negative);
   }
   flags |= denormal_flag(ua, ub);
   if (ua.kind == Kind::zero || ub.kind == Kind::zero) return SoftExtended::zero(negative);
-  const uint128 product = uint128{ua.significand} * ub.significand;  // bit 127 or 126 leads
-  const int lz = leading_zeros128(product);
-  return soft_detail::round_pack(negative, ua.exponent + ub.exponent + 1 - lz, product << lz, flags);
+  const soft_detail::Product p = soft_detail::significand_product(ua.significand, ub.significand);
+  return soft_detail::round_pack<soft_detail::ExtendedFormat>(
+      negative, ua.exponent + ub.exponent + p.top + SoftExtended::kExponentBias, soft_detail::exact_words(p.high, p.low),
+      flags);
 }
 
 SoftExtended soft_detail::divide_general(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
@@ -98,8 +107,7 @@ SoftExtended soft_detail::divide_general(SoftExtended a, SoftExtended b, std::ui
   const bool negative = ua.negative != ub.negative;
   if ((ua.kind == Kind::infinity && ub.kind == Kind::infinity) ||
       (ua.kind == Kind::zero && ub.kind == Kind::zero)) {
-    flags |= kFpuInvalid;
-    return SoftExtended::indefinite();
+    return soft_detail::invalid_operation(flags);
   }
   if (ub.kind == Kind::zero) {
     // A finite dividend over zero: the zero divide outranks a denormal dividend.
@@ -110,18 +118,9 @@ SoftExtended soft_detail::divide_general(SoftExtended a, SoftExtended b, std::ui
   if (ua.kind == Kind::infinity) return SoftExtended::infinity(negative);
   if (ua.kind == Kind::zero || ub.kind == Kind::infinity) return SoftExtended::zero(negative);
 
-  // Two steps of 128-by-64 division give a quotient of 128 bits with bit 127 set; the final
-  // remainder becomes the sticky bit.
-  const std::uint64_t d = ub.significand;
-  const bool shift_less = ua.significand >= d;
-  const uint128 n1 = uint128{ua.significand} << (shift_less ? 63 : 64);
-  std::uint64_t r1;
-  const std::uint64_t q1 = divide_wide(n1, d, r1);
-  std::uint64_t r2;
-  const std::uint64_t q2 = divide_wide(uint128{r1} << 64, d, r2);
-  const bool sticky = r2 != 0;
-  const uint128 quotient = (uint128{q1} << 64) | q2 | static_cast<uint128>(sticky);
-  return soft_detail::round_pack(negative, ua.exponent - ub.exponent - (shift_less ? 0 : 1), quotient, flags);
+  const soft_detail::Quotient q = soft_detail::significand_quotient(ua.significand, ub.significand);
+  return soft_detail::round_pack<soft_detail::ExtendedFormat>(
+      negative, ua.exponent - ub.exponent - q.shifted + SoftExtended::kExponentBias, q.significand, flags);
 }
 
 }  // namespace extended

@@ -2,6 +2,7 @@
 // or an unsupported pattern is unordered with everything.
 #include "extended/soft_extended.h"
 #include "extended/soft_extended_unpacked.h"
+#include "extended/soft_x87_specials.h"
 
 namespace extended {
 
@@ -26,11 +27,9 @@ SoftOrdering soft_detail::compare_general(SoftExtended a, SoftExtended b, bool q
   const Unpacked ua = soft_detail::unpack(a);
   const Unpacked ub = soft_detail::unpack(b);
   if (is_nan_or_unsupported(ua.kind) || is_nan_or_unsupported(ub.kind)) {
-    const bool signals = !quiet || ua.kind != Kind::quiet_nan || ub.kind != Kind::quiet_nan;
-    const auto refused = [quiet](Kind k) {
-      return k == Kind::unsupported || k == Kind::signaling_nan || (!quiet && k == Kind::quiet_nan);
-    };
-    if (signals && (refused(ua.kind) || refused(ub.kind))) flags |= kFpuInvalid;
+    if (soft_detail::comparison_refuses(ua.kind, quiet) || soft_detail::comparison_refuses(ub.kind, quiet)) {
+      flags |= kFpuInvalid;
+    }
     return SoftOrdering::unordered;
   }
   if (ua.denormal || ub.denormal) flags |= kFpuDenormal;

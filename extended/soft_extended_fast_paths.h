@@ -2,10 +2,13 @@
 // exponent field neither 0 nor all ones) and a result that stays normal, and for comparisons,
 // whole-number stores and truncation also zeros, which every digit loop meets. Anything else
 // (denormals, infinities, NaNs, unsupported patterns, overflow, underflow, far-apart or
-// deeply cancelling sums) goes to the general routine, which computes it from scratch.
+// deeply cancelling sums) goes to the general routine, which computes it from scratch. Both end in
+// the same rounding step.
 #pragma once
 
 #include "extended/soft_extended.h"
+#include "extended/soft_extended_rounding.h"
+#include "extended/soft_extended_significands.h"
 #include "extended/wide_unsigned.h"
 
 namespace extended {
@@ -25,30 +28,6 @@ namespace soft_fast {
 // Both normal, tested with one branch.
 [[gnu::always_inline]] constexpr bool both_normal(SoftExtended a, SoftExtended b) {
   return (normal_exponent(a) & normal_exponent(b) & ((a.significand() & b.significand()) >> 63)) != 0;
-}
-
-// Stores a rounded significand `kept` (bit 63 set) at biased exponent `biased`; false if the result
-// left the normal range, or if rounding carried out of the top (kept wrapped to 0): the general
-// routine then handles it.
-[[gnu::always_inline]] constexpr bool pack_normal(bool negative, std::int32_t biased, std::uint64_t kept, bool inexact,
-                                                  SoftExtended& out, std::uint8_t& flags) {
-  if (kept == 0 || static_cast<std::uint32_t>(biased - 1) >= 0x7FFE) return false;
-  flags |= static_cast<std::uint8_t>(inexact ? kFpuInexact : 0);
-  out = SoftExtended::from_bits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), kept);
-  return true;
-}
-
-// Rounds high:low (bit 63 of high set) to the 64 bits of high. No branch depends on the discarded
-// bits: in a chain of operations they are as good as random, and a mispredicted rounding costs
-// more than the rounding itself. The halves are kept apart, as 64-bit words: GCC spills 128-bit
-// temporaries in the middle of the chain.
-[[gnu::always_inline]] constexpr bool round_normal(bool negative, std::int32_t biased, std::uint64_t high,
-                                                   std::uint64_t low, SoftExtended& out, std::uint8_t& flags) {
-  // Adding half - 1, plus one when high is odd, carries out of low exactly when low rounds high
-  // up to nearest even.
-  unsigned long long unused;
-  const bool up = __builtin_add_overflow(low, (std::uint64_t{1} << 63) - 1 + (high & 1), &unused);
-  return pack_normal(negative, biased, high + up, low != 0, out, flags);
 }
 
 // The sum in 64-bit words: the smaller operand, aligned, splits into y_high:y_low exactly (up to a
@@ -98,37 +77,22 @@ namespace soft_fast {
     low <<= lz;
     biased -= lz;
   }
-  return round_normal(negative, biased, high, low, out, flags);
+  out = soft_detail::round_pack<soft_detail::ExtendedFormat>(negative, biased, soft_detail::exact_words(high, low), flags);
+  return true;
 }
 
-[[gnu::always_inline]] constexpr bool multiply(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
-  if (!both_normal(a, b)) return false;
-  const uint128 p = uint128{a.significand()} * b.significand();
-  const auto high = static_cast<std::uint64_t>(p >> 64);
-  const auto low = static_cast<std::uint64_t>(p);
-  // The product of two significands leads at bit 127 or 126; in the latter case it moves up one
-  // place. The branch this becomes follows the operands' leading digits, which in the conversions'
-  // chains of multiplications by ten repeat in a short cycle that the processor learns.
-  const bool top = (high >> 63) != 0;
-  const std::uint64_t m_high = top ? high : 2 * high + (low >> 63);
-  const std::uint64_t m_low = top ? low : 2 * low;
-  const std::int32_t biased = a.biased_exponent() + b.biased_exponent() - SoftExtended::kExponentBias + top;
-  return round_normal(a.sign_bit() != b.sign_bit(), biased, m_high, m_low, out, flags);
+// Both operands normal: the result may still leave the normal range, which the rounding step handles.
+[[gnu::always_inline]] constexpr SoftExtended multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+  const soft_detail::Product p = soft_detail::significand_product(a.significand(), b.significand());
+  const std::int32_t biased = a.biased_exponent() + b.biased_exponent() - SoftExtended::kExponentBias + p.top;
+  return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased,
+                                                             soft_detail::exact_words(p.high, p.low), flags);
 }
 
-// One 128-by-64 division gives the 64 significand bits; the remainder decides the rounding.
-[[gnu::always_inline]] inline bool divide(SoftExtended a, SoftExtended b, SoftExtended& out, std::uint8_t& flags) {
-  if (!both_normal(a, b)) return false;
-  const std::uint64_t n = a.significand();
-  const std::uint64_t d = b.significand();
-  const bool shift_less = n >= d;
-  const uint128 numerator = uint128{n} << (shift_less ? 63 : 64);
-  std::uint64_t r;
-  const std::uint64_t q = divide_wide(numerator, d, r);
-  const std::int32_t biased = a.biased_exponent() - b.biased_exponent() + SoftExtended::kExponentBias - !shift_less;
-  // Up when 2r + (q odd) exceeds d, compared as r + odd against d - r (r < d, so no overflow).
-  const std::uint64_t up = r + (q & 1) > d - r;
-  return pack_normal(a.sign_bit() != b.sign_bit(), biased, q + up, r != 0, out, flags);
+[[gnu::always_inline]] inline SoftExtended divide(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+  const soft_detail::Quotient q = soft_detail::significand_quotient(a.significand(), b.significand());
+  const std::int32_t biased = a.biased_exponent() - b.biased_exponent() + SoftExtended::kExponentBias - q.shifted;
+  return soft_detail::round_pack<soft_detail::ExtendedFormat>(a.sign_bit() != b.sign_bit(), biased, q.significand, flags);
 }
 
 // A zero and a normal operand: sums and products that start from zero meet them first.
@@ -150,6 +114,33 @@ namespace soft_fast {
   return true;
 }
 
+// x toward zero, for a finite nonzero x whose significand weighs 2^(e - 63) per unit (for a denormal,
+// whose significand is not normalised, any e below 0: it lies below one).
+[[gnu::always_inline]] inline SoftExtended truncate_finite(SoftExtended x, int e, std::uint8_t& flags) {
+  if (e >= 63) return x;
+  if (e < 0) {
+    flags |= kFpuInexact;
+    return SoftExtended::zero(x.sign_bit());
+  }
+  const std::uint64_t fraction_bits = (std::uint64_t{1} << (63 - e)) - 1;
+  if ((x.significand() & fraction_bits) != 0) flags |= kFpuInexact;
+  return SoftExtended::from_bits(x.sign_exponent(), x.significand() & ~fraction_bits);
+}
+
+// The whole number nearest a finite significand s weighing 2^(e - 63), e at most 31, into `whole`
+// if it fits in 32 bits; false, with no flag, if it does not.
+[[gnu::always_inline]] inline bool round_to_int32(bool negative, int e, std::uint64_t s, std::int32_t& whole,
+                                                  std::uint8_t& flags) {
+  bool inexact;
+  const std::uint64_t magnitude = soft_detail::round_to_whole(s, e, inexact);
+  if (magnitude > (std::uint64_t{1} << 31) - !negative) return false;
+  // A branch, not a merge: what the conversions store is nearly always a whole number already, and
+  // leaving the flags alone keeps them off the path to the next operation.
+  if (inexact) flags |= kFpuInexact;
+  whole = negative ? static_cast<std::int32_t>(0 - magnitude) : static_cast<std::int32_t>(magnitude);
+  return true;
+}
+
 }  // namespace soft_fast
 
 [[gnu::always_inline]] inline SoftExtended soft_add(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
@@ -167,15 +158,14 @@ namespace soft_fast {
 }
 
 [[gnu::always_inline]] constexpr SoftExtended soft_multiply(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
+  if (soft_fast::both_normal(a, b)) [[likely]] return soft_fast::multiply(a, b, flags);
   SoftExtended r;
-  if (soft_fast::multiply(a, b, r, flags)) [[likely]] return r;
   if (soft_fast::multiply_zero(a, b, r)) return r;
   return soft_detail::multiply_general(a, b, flags);
 }
 
 [[gnu::always_inline]] inline SoftExtended soft_divide(SoftExtended a, SoftExtended b, std::uint8_t& flags) {
-  SoftExtended r;
-  if (soft_fast::divide(a, b, r, flags)) [[likely]] return r;
+  if (soft_fast::both_normal(a, b)) [[likely]] return soft_fast::divide(a, b, flags);
   return soft_detail::divide_general(a, b, flags);
 }
 
@@ -183,15 +173,7 @@ namespace soft_fast {
   if (!soft_fast::normal(x)) [[unlikely]] {
     return soft_fast::zero(x) ? x : soft_detail::truncate_general(x, flags);
   }
-  const int e = x.biased_exponent() - SoftExtended::kExponentBias;
-  if (e >= 63) return x;
-  if (e < 0) {
-    flags |= kFpuInexact;
-    return SoftExtended::zero(x.sign_bit());
-  }
-  const std::uint64_t fraction_bits = (std::uint64_t{1} << (63 - e)) - 1;
-  if ((x.significand() & fraction_bits) != 0) flags |= kFpuInexact;
-  return SoftExtended::from_bits(x.sign_exponent(), x.significand() & ~fraction_bits);
+  return soft_fast::truncate_finite(x, x.biased_exponent() - SoftExtended::kExponentBias, flags);
 }
 
 inline SoftExtended soft_fraction(SoftExtended x, std::uint8_t& flags) {
@@ -242,19 +224,12 @@ constexpr SoftExtended soft_from_int64(std::int64_t i) {
 
 [[gnu::always_inline]] inline std::int32_t soft_to_int32(SoftExtended x, std::uint8_t& flags) {
   const int e = x.biased_exponent() - SoftExtended::kExponentBias;
-  if (!soft_fast::normal(x) || e < 0 || e > 30) [[unlikely]] {
-    return soft_fast::zero(x) ? 0 : soft_detail::to_int32_general(x, flags);
+  std::int32_t whole;
+  if (soft_fast::normal(x) && e >= 0 && e <= 30 && soft_fast::round_to_int32(x.sign_bit(), e, x.significand(), whole, flags))
+      [[likely]] {
+    return whole;
   }
-  // Below 2^31 in magnitude: whole part and rounding bits both fit in the 64-bit significand.
-  const int shift = 63 - e;
-  const std::uint64_t s = x.significand();
-  std::uint64_t magnitude = s >> shift;
-  const std::uint64_t rest = s & ((std::uint64_t{1} << shift) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  if (rest > half || (rest == half && (magnitude & 1) != 0)) ++magnitude;
-  if (magnitude > 0x7FFFFFFF) return soft_detail::to_int32_general(x, flags);
-  if (rest != 0) flags |= kFpuInexact;
-  return x.sign_bit() ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+  return soft_fast::zero(x) ? 0 : soft_detail::to_int32_general(x, flags);
 }
 
 }  // namespace extended

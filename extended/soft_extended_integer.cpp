@@ -1,32 +1,23 @@
-// Whole numbers: the store to a 32-bit integer, and truncation toward zero.
+// Whole numbers, every case: the store to a 32-bit integer, and truncation toward zero.
 #include "extended/soft_extended.h"
 #include "extended/soft_extended_unpacked.h"
+#include "extended/soft_x87_specials.h"
 
 namespace extended {
 
 using soft_detail::Kind;
 
 std::int32_t soft_detail::to_int32_general(SoftExtended x, std::uint8_t& flags) {
-  constexpr std::int32_t kIntegerIndefinite = INT32_MIN;
   const soft_detail::Unpacked u = soft_detail::unpack(x);
   if (u.kind == Kind::zero) return 0;
-  if (u.kind != Kind::finite) {
-    flags |= kFpuInvalid;
-    return kIntegerIndefinite;
-  }
   // fist takes a denormal without the denormal-operand flag.
-  if (u.exponent > 31) {
-    flags |= kFpuInvalid;
-    return kIntegerIndefinite;
+  std::int32_t whole;
+  if (u.kind == Kind::finite && u.exponent <= 31 &&
+      soft_fast::round_to_int32(u.negative, u.exponent, u.significand, whole, flags)) {
+    return whole;
   }
-  bool inexact = false;
-  const auto magnitude = static_cast<std::uint64_t>(shift_right_round_even(u.significand, 63 - u.exponent, inexact));
-  if (magnitude > (u.negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1)) {
-    flags |= kFpuInvalid;
-    return kIntegerIndefinite;
-  }
-  if (inexact) flags |= kFpuInexact;
-  return u.negative ? static_cast<std::int32_t>(0 - magnitude) : static_cast<std::int32_t>(magnitude);
+  flags |= kFpuInvalid;
+  return kInt32Indefinite;
 }
 
 SoftExtended soft_detail::truncate_general(SoftExtended x, std::uint8_t& flags) {
@@ -34,18 +25,7 @@ SoftExtended soft_detail::truncate_general(SoftExtended x, std::uint8_t& flags) 
   if (is_nan_or_unsupported(u.kind)) return soft_detail::propagate_nan(x, u.kind, flags);
   if (u.kind != Kind::finite) return x;
   if (u.denormal) flags |= kFpuDenormal;
-  if (u.exponent < 0) {
-    flags |= kFpuInexact;
-    return SoftExtended::zero(u.negative);
-  }
-  std::uint64_t whole = u.significand;
-  if (u.exponent < 63) {
-    const std::uint64_t fraction_bits = (std::uint64_t{1} << (63 - u.exponent)) - 1;
-    if ((whole & fraction_bits) != 0) flags |= kFpuInexact;
-    whole &= ~fraction_bits;
-  }
-  return SoftExtended::from_bits(
-      static_cast<std::uint16_t>((u.negative ? 0x8000 : 0) | (u.exponent + SoftExtended::kExponentBias)), whole);
+  return soft_fast::truncate_finite(x, u.exponent, flags);
 }
 
 }  // namespace extended

@@ -33,17 +33,4 @@ constexpr bool is_nan_or_unsupported(Kind k) {
   return k == Kind::quiet_nan || k == Kind::signaling_nan || k == Kind::unsupported;
 }
 
-// The result of an operation with at least one NaN or unsupported operand: an unsupported one
-// gives the indefinite; otherwise a quiet NaN operand wins over a signalling one, and between two
-// of the same kind the larger significand, then the positive sign. A signalling NaN is returned
-// quieted, with the invalid flag.
-SoftExtended propagate_nan(SoftExtended a, Kind ka, SoftExtended b, Kind kb, std::uint8_t& flags);
-SoftExtended propagate_nan(SoftExtended x, Kind kx, std::uint8_t& flags);
-
-// Rounds m * 2^(exponent - 127) (m with bit 127 set) to the extended format: to nearest even at
-// 64 bits, or at the denormal position below the normal range. Overflow gives an infinity.
-// Underflow is flagged when the result is tiny after rounding (as though the exponent had no
-// lower bound) and inexact, which is what the x87 does with underflow masked.
-SoftExtended round_pack(bool negative, std::int32_t exponent, uint128 m, std::uint8_t& flags);
-
 }  // namespace extended::soft_detail

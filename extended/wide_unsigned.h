@@ -8,9 +8,9 @@ namespace extended {
 
 using uint128 = unsigned __int128;
 
-inline int leading_zeros64(std::uint64_t x) { return x == 0 ? 64 : __builtin_clzll(x); }
+constexpr int leading_zeros64(std::uint64_t x) { return x == 0 ? 64 : __builtin_clzll(x); }
 
-inline int leading_zeros128(uint128 x) {
+constexpr int leading_zeros128(uint128 x) {
   const auto high = static_cast<std::uint64_t>(x >> 64);
   return high != 0 ? __builtin_clzll(high) : 64 + leading_zeros64(static_cast<std::uint64_t>(x));
 }
@@ -30,29 +30,9 @@ inline std::uint64_t divide_wide(uint128 n, std::uint64_t d, std::uint64_t& rema
 #endif
 }
 
-// x shifted right by `shift` bits, rounded to nearest with ties to even; `inexact` tells whether
-// any bit was dropped. Any shift is allowed: everything shifted out only ever rounds to 0 or 1.
-inline uint128 shift_right_round_even(uint128 x, int shift, bool& inexact) {
-  if (shift <= 0) {
-    inexact = false;
-    return x;
-  }
-  if (shift > 128) {
-    // Below half of the lowest kept bit: rounds to zero.
-    inexact = x != 0;
-    return 0;
-  }
-  const uint128 kept = shift == 128 ? 0 : x >> shift;
-  const uint128 dropped = shift == 128 ? x : x & ((uint128{1} << shift) - 1);
-  const uint128 half = uint128{1} << (shift - 1);
-  inexact = dropped != 0;
-  if (dropped > half || (dropped == half && (kept & 1) != 0)) return kept + 1;
-  return kept;
-}
-
 // x shifted right with every dropped bit folded into bit 0, so that a later rounding still sees
 // that something lay below.
-inline uint128 shift_right_sticky(uint128 x, int shift) {
+constexpr uint128 shift_right_sticky(uint128 x, int shift) {
   if (shift <= 0) return x;
   if (shift >= 128) return x != 0 ? 1 : 0;
   const bool lost = (x & ((uint128{1} << shift) - 1)) != 0;
