@@ -20,6 +20,36 @@
 
 namespace conversions::digit_products {
 
+class Fraction;
+
+// How far the chain's own value may lie from the one the digits are made from, when that comes
+// from the tiny jump (tiny_jump.h): an upper bound in units of 2^-64, grown at every digit step
+// exactly as the jump's derivation grows it, 10 D + 2^-58, which needs no rounding here.
+class Distance {
+ public:
+  explicit constexpr Distance(std::uint64_t units) : units_(units) {}
+  // False from 1/16 on: a digit read could no longer be certain.
+  constexpr bool after_times_ten() {
+    if (units_ >= kSixteenth) return false;
+    units_ = units_ * 10 + kGrowth;
+    return true;
+  }
+  // Whether no whole number lies within the distance of m (its fraction above it, and the
+  // fraction plus it below 1).
+  inline bool clear(const Fraction& m) const;
+
+ private:
+  static constexpr std::uint64_t kSixteenth = std::uint64_t{1} << 60;
+  static constexpr std::uint64_t kGrowth = 64;  // 2^-58
+  std::uint64_t units_;
+};
+
+// The chain's own digits: nothing to follow.
+struct NoDistance {
+  constexpr bool after_times_ten() const { return true; }
+  constexpr bool clear(const Fraction&) const { return true; }
+};
+
 // A value from zero up to 16: a normal one as significand * 2^(exponent - 63), zero as a
 // significand of 0.
 class Fraction {
@@ -32,6 +62,10 @@ class Fraction {
     out.exponent_ = exponent;
     return true;
   }
+
+  // The part below the binary point in units of 2^-64, rounded down and up.
+  std::uint64_t FractionUnitsDown() const { return FractionUnits(false); }
+  std::uint64_t FractionUnitsUp() const { return FractionUnits(true); }
 
   // One digit step: the new value, and its whole part, 0 to 10.
   std::int32_t TimesTenWhole() {
@@ -72,9 +106,24 @@ class Fraction {
   }
 
  private:
+  std::uint64_t FractionUnits(bool up) const {
+    if (significand_ == 0) return 0;
+    if (exponent_ >= 0) return (significand_ & (~std::uint64_t{0} >> (exponent_ + 1))) << (exponent_ + 1);
+    const int shift = -(exponent_ + 1);
+    if (shift >= 64) return up ? 1 : 0;
+    const std::uint64_t down = significand_ >> shift;
+    return up && (significand_ & ((std::uint64_t{1} << shift) - 1)) != 0 ? down + 1 : down;
+  }
+
   static constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
   std::uint64_t significand_ = 0;
   std::int32_t exponent_ = 0;
 };
+
+inline bool Distance::clear(const Fraction& m) const {
+  // A fraction rounded up to 2^64 units leaves no room below 1 either way.
+  const std::uint64_t up = m.FractionUnitsUp();
+  return units_ < m.FractionUnitsDown() && up <= ~std::uint64_t{0} - units_;
+}
 
 }  // namespace conversions::digit_products

@@ -175,7 +175,7 @@ constexpr std::int32_t DecidingSteps(std::int32_t f, std::int32_t budget) { retu
 // where m comes from the tiny jump, and says false as soon as a digit read is not certain; for the
 // chain itself it is NoRadius, and the steps are all there is.
 // With `in_whole_numbers`, the products are made on the significand (digit_products.h) wherever
-// that gives the same values.
+// that gives the same values, and the radius follows them there in whole units.
 template <class Real, class Radius>
 [[gnu::always_inline]] inline bool write_fraction_digits(StrRealState<Real>& st, Real m, treal_type type, Radius& radius,
                                                          bool in_whole_numbers = false) {
@@ -200,7 +200,13 @@ template <class Real, class Radius>
   }
   digit_products::Fraction exact;
   if (in_whole_numbers && !(m == whole) && digit_products::Fraction::Load(real_bits(m), exact)) {
-    for (std::int32_t i = 0; i < st.budget; ++i) write_code(st, exact.TimesTenWhole());
+    auto distance = radius.whole_numbers();
+    for (std::int32_t i = 0; i < st.budget; ++i) {
+      if (!distance.after_times_ten()) return false;
+      const std::int32_t digit = exact.TimesTenWhole();
+      if (!distance.clear(exact)) return false;
+      write_code(st, digit);
+    }
     return true;
   }
   for (std::int32_t i = 0; i < st.budget; ++i) {
@@ -224,7 +230,7 @@ template <class Real>
   const std::int32_t exponent = st.exponent;
   st.exponent -= jump.count + 1;
   tiny_jump::DigitRadius<Real> radius(jump.radius_units);
-  if (write_fraction_digits(st, jump.value, type, radius)) return true;
+  if (write_fraction_digits(st, jump.value, type, radius, true)) return true;
   // Nothing was written before the fraction's digits (st.last == 2): back to " 0".
   st.digits.assign(" 0");
   st.last = 2;

@@ -55,6 +55,7 @@
 
 #include "extended/extended.h"
 #include "conversions/decade_jump.h"
+#include "conversions/digit_products.h"
 #include "conversions/power_of_ten_table.h"
 
 namespace conversions {
@@ -102,6 +103,18 @@ class DigitRadius {
     return distance_ < fraction && fraction + distance_ < extended::real_whole<Real>(1);
   }
 
+  // The same bound for the digit steps made in whole numbers, in units of 2^-64, rounded up; from
+  // 1/16 on, a distance the next step refuses, as it refuses this one.
+  digit_products::Distance whole_numbers() const {
+    const extended::ExtendedBits bits = extended::real_bits(distance_);
+    const int exponent = static_cast<int>(bits.sign_exponent & 0x7FFFu) - 16383;
+    if (exponent >= -4) return digit_products::Distance(std::uint64_t{1} << 60);
+    const int shift = -(exponent + 1);  // 4 and up
+    if (shift >= 64) return digit_products::Distance(1);
+    const std::uint64_t down = bits.significand >> shift;
+    return digit_products::Distance((bits.significand & ((std::uint64_t{1} << shift) - 1)) != 0 ? down + 1 : down);
+  }
+
  private:
   static Real from_bits(std::uint16_t exponent, std::uint64_t significand = 0x8000000000000000) {
     return extended::real_from_bits<Real>({exponent, significand});
@@ -118,6 +131,7 @@ struct NoRadius {
   constexpr bool clear(Real, Real) const {
     return true;
   }
+  constexpr digit_products::NoDistance whole_numbers() const { return {}; }
 };
 
 // Whether the chain's value, within `radius` units of a's last place of a, lies below `limit`

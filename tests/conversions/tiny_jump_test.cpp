@@ -37,19 +37,20 @@ enum class Differs { nothing, count, digits };
 struct Observed {
   Differs differs = Differs::nothing;
   bool made = false;   // the count was certain
-  bool taken = false;  // and so were the digits
+  bool taken = false;  // and so were the digits, followed in whole numbers
+  bool taken_by_unit = false;  // or followed by the unit's own steps
   std::int64_t margin = INT64_MAX;  // where taken: radius less the distance, in the digit units
 };
 
 // The digits the steps give from m, which the scaling left after `count` steps.
 template <class Real, class Radius>
-bool Digits(Real m, const Candidate& c, Radius& radius, std::string& text) {
+bool Digits(Real m, const Candidate& c, Radius& radius, std::string& text, bool in_whole_numbers = false) {
   ShortString digits;
   digits.assign(" 0");
   str_real_steps::StrRealState<Real> st{digits};
   st.correction = real_from_bits<Real>(real_type_params(c.type).correction);
   st.budget = c.budget;
-  const bool certain = str_real_steps::write_fraction_digits(st, m, c.type, radius);
+  const bool certain = str_real_steps::write_fraction_digits(st, m, c.type, radius, in_whole_numbers);
   text = std::string(digits.view());
   return certain;
 }
@@ -85,15 +86,18 @@ Observed Compare(const Candidate& c) {
   Digits(x, c, none, chain_text);
   std::string jump_text;
   Digits(jump.value, c, none, jump_text);
+  // The distance followed by the unit's own steps, and in whole numbers as str_real follows it.
   tiny_jump::DigitRadius<Real> radius(jump.radius_units);
   std::string checked_text;
-  seen.taken = Digits(jump.value, c, radius, checked_text);
+  seen.taken_by_unit = Digits(jump.value, c, radius, checked_text);
+  tiny_jump::DigitRadius<Real> whole_radius(jump.radius_units);
+  seen.taken = Digits(jump.value, c, whole_radius, checked_text, true);
   if (count != jump.count) {
     seen.differs = Differs::count;
   } else if (chain_text != jump_text) {
     seen.differs = Differs::digits;
   }
-  if (seen.taken) {
+  if (seen.taken || seen.taken_by_unit) {
     seen.margin = static_cast<std::int64_t>(jump.radius_units) - UnitsApart(real_bits(x), real_bits(jump.value));
   }
   return seen;
@@ -146,7 +150,7 @@ TYPED_TEST(TinyJumpTest, DeclinesWhereverTheChainGivesOtherwise) {
     if (seen.margin < least_margin) least_margin = seen.margin;
     if (seen.differs == Differs::nothing) continue;
     ++differs[static_cast<int>(seen.differs)];
-    ASSERT_FALSE(seen.taken) << std::hex << c.bits.sign_exponent << ":" << c.bits.significand << std::dec << " kind "
+    ASSERT_FALSE(seen.taken || seen.taken_by_unit) << std::hex << c.bits.sign_exponent << ":" << c.bits.significand << std::dec << " kind "
                              << static_cast<int>(seen.differs);
   }
   std::cout << "jump made " << made << ", taken " << taken << "; the chain gave otherwise (count, digits): " << differs[1]
