@@ -5,7 +5,8 @@
 #     release that changelog.gz begins with, and the date of that release;
 #   - DEBIAN/md5sums lists every file of the package, with its digest;
 #   - lintian --pedantic, information and experimental tags included, says nothing, and each
-#     override the package ships has its reason in a comment above it and is used;
+#     override the package ships has its reason in a comment above it and is used (a wildcard one,
+#     for a class of chance findings, may go unused);
 #   - the program is hardened: position-independent, relocations read-only and bound at start-up,
 #     stack protector.
 check_deb_metadata() {
@@ -91,6 +92,9 @@ check_lintian() {
   fi
   grep -v '^#' "$overrides" | grep . | sed 's/^cerchio: //' >"$3/override.tags"
   while IFS= read -r tag; do
+    case $tag in
+      *' *') continue ;;  # a class of chance findings (its reason says so), which a build may not show
+    esac
     grep -qxF "O: cerchio: $tag" "$3/lintian" || { echo "FAIL: lintian did not need the override $tag"; return 1; }
   done <"$3/override.tags"
   echo "lintian --pedantic: nothing but the $(wc -l <"$3/override.tags") overrides:"
