@@ -4,7 +4,7 @@
 #include "extended/soft_extended_rounding.h"
 #include "extended/soft_extended_significands.h"
 #include "extended/soft_extended_unpacked.h"
-#include "extended/soft_x87_specials.h"
+#include "extended/soft_x87_nan_rules.h"
 
 namespace extended {
 

@@ -2,7 +2,7 @@
 // or an unsupported pattern is unordered with everything.
 #include "extended/soft_extended.h"
 #include "extended/soft_extended_unpacked.h"
-#include "extended/soft_x87_specials.h"
+#include "extended/soft_x87_nan_rules.h"
 
 namespace extended {
 

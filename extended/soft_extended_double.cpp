@@ -5,7 +5,7 @@
 #include "extended/soft_extended.h"
 #include "extended/soft_extended_rounding.h"
 #include "extended/soft_extended_unpacked.h"
-#include "extended/soft_x87_specials.h"
+#include "extended/soft_x87_nan_rules.h"
 
 namespace extended {
 

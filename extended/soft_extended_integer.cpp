@@ -1,7 +1,7 @@
 // Whole numbers, every case: the store to a 32-bit integer, and truncation toward zero.
 #include "extended/soft_extended.h"
 #include "extended/soft_extended_unpacked.h"
-#include "extended/soft_x87_specials.h"
+#include "extended/soft_x87_nan_rules.h"
 
 namespace extended {
 

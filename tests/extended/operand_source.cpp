@@ -30,7 +30,7 @@ std::uint64_t OperandSource::significand() {
 std::uint16_t OperandSource::exponent() {
   switch (below(7)) {
     case 0: return static_cast<std::uint16_t>(below(70));                   // denormals, bottom edge
-    case 1: return static_cast<std::uint16_t>(0x7FFF - below(70));          // top edge, specials
+    case 1: return static_cast<std::uint16_t>(0x7FFF - below(70));          // top edge, infinities and NaNs
     case 2: return static_cast<std::uint16_t>(kBias - 70 + below(140));     // around 1
     case 3: return static_cast<std::uint16_t>(kBias - 1100 + below(140));   // double's bottom
     case 4: return static_cast<std::uint16_t>(kBias + 960 + below(140));    // double's top
