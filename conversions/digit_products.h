@@ -22,6 +22,15 @@ namespace conversions::digit_products {
 
 class Fraction;
 
+// A value significand * 2^(exponent - 63) below 1 (exponent < 0) in units of 2^-64, rounded down
+// or up.
+constexpr std::uint64_t UnitsOfTwoToMinus64(std::uint64_t significand, int exponent, bool up) {
+  const int shift = -(exponent + 1);
+  if (shift >= 64) return up && significand != 0 ? 1 : 0;
+  const std::uint64_t down = significand >> shift;
+  return up && (significand & ((std::uint64_t{1} << shift) - 1)) != 0 ? down + 1 : down;
+}
+
 // How far the chain's own value may lie from the one the digits are made from, when that comes
 // from the tiny jump (tiny_jump.h): an upper bound in units of 2^-64, grown at every digit step
 // exactly as the jump's derivation grows it, 10 D + 2^-58, which needs no rounding here.
@@ -109,10 +118,7 @@ class Fraction {
   std::uint64_t FractionUnits(bool up) const {
     if (significand_ == 0) return 0;
     if (exponent_ >= 0) return (significand_ & (~std::uint64_t{0} >> (exponent_ + 1))) << (exponent_ + 1);
-    const int shift = -(exponent_ + 1);
-    if (shift >= 64) return up ? 1 : 0;
-    const std::uint64_t down = significand_ >> shift;
-    return up && (significand_ & ((std::uint64_t{1} << shift) - 1)) != 0 ? down + 1 : down;
+    return UnitsOfTwoToMinus64(significand_, exponent_, up);
   }
 
   static constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;

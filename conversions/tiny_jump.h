@@ -109,10 +109,7 @@ class DigitRadius {
     const extended::ExtendedBits bits = extended::real_bits(distance_);
     const int exponent = static_cast<int>(bits.sign_exponent & 0x7FFFu) - 16383;
     if (exponent >= -4) return digit_products::Distance(std::uint64_t{1} << 60);
-    const int shift = -(exponent + 1);  // 4 and up
-    if (shift >= 64) return digit_products::Distance(1);
-    const std::uint64_t down = bits.significand >> shift;
-    return digit_products::Distance((bits.significand & ((std::uint64_t{1} << shift) - 1)) != 0 ? down + 1 : down);
+    return digit_products::Distance(digit_products::UnitsOfTwoToMinus64(bits.significand, exponent, true));
   }
 
  private:
