@@ -32,6 +32,16 @@ inline int Exit(const std::string& why, Cause cause) {
   return Fails(cause) ? 1 : kSkipStatus;
 }
 
+// A build with gcov's counters (make coverage) puts their increments among the program's own
+// instructions: where a check depends on the instruction at which a deferred trap surfaces or on
+// the line a return address falls in, the counters decide instead of the code, so it does not run.
+inline constexpr bool kCoverageCounters =
+#ifdef CERCHIO_COVERAGE_COUNTERS
+    true;
+#else
+    false;
+#endif
+
 }  // namespace not_run
 
 // For one GoogleTest case: skipped with its reason, or failed where every platform is required.
