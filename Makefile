@@ -5,7 +5,8 @@
 # in dist/ with the source archive, `test-dist` tests them and builds them again elsewhere, from a
 # clone and from the source archive.
 .PHONY: setup setup-program configure configure-program build run test test-asan test-clang clean \
-        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist test-dist
+        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist test-dist \
+        coverage
 
 # A suite or build that cannot be made here says "not built: ..." or "not run: ..." and succeeds;
 # with CERCHIO_REQUIRE_PLATFORMS=1 (CI) the same is a failure.
@@ -77,6 +78,17 @@ test-lto: setup
 	@cmake --build --preset lto --target $(LTO_TARGETS)
 	@ctest --preset lto -R 'e2e|Fault|Overflow|Radii|Redirect|Terminal|Broken|Agreement' -E windows
 
+# Which lines and branches of the program the suite runs: the release build with gcov's counters
+# (lines and branches), the debug one (branches without the optimiser's own), each report in
+# build-coverage*/coverage/ (scripts/coverage); then every line run or listed in
+# tests/coverage/not-covered.txt, and every branch of the conversions, the channels and the run end
+# taken both ways or listed (scripts/coverage-check, which also names the entries that went stale).
+coverage: setup
+	@./scripts/coverage coverage
+	@./scripts/coverage coverage-debug
+	@./scripts/coverage-check lines build-coverage/coverage/coverage.json
+	@./scripts/coverage-check branches build-coverage-debug/coverage/coverage.json
+
 # 64-bit ARM: cross-compiled, run under qemu-aarch64. The suite compares the program's output with
 # the x86-64 build's, so that one is built first.
 AARCH64_TOOLS = command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null
@@ -104,4 +116,4 @@ test-dist: dist
 	@ctest --test-dir build-dist --output-on-failure
 
 clean:
-	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686 build-aarch64 build-dist dist
+	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686 build-aarch64 build-dist build-coverage build-coverage-debug dist

@@ -9,6 +9,7 @@
 #include "platform/line_table_file.h"
 #include "tests/platform/probe_routines.h"
 #include "tests/support/child_process.h"
+#include "tests/support/not_run.h"
 
 namespace {
 
@@ -25,6 +26,11 @@ platform::LineInfo Lookup(const void* address) {
 constexpr std::string_view kProbeFile = "/tests/platform/probe_routines.cpp";
 
 TEST(LineTable, GivesTheRowInForceAndTheOneBeforeIt) {
+  if (not_run::kCoverageCounters && not_run::kUnoptimised) {
+    CERCHIO_NOT_RUN("with gcov's counters and unoptimised, the counter update after the first call is code of the "
+                    "call's line, so the return address is not where the second line begins",
+                    not_run::Cause::kBeyondThisMachine);
+  }
   const probe::CallSites calls = probe::TwoCalls();
   // The first call's return address is where the second line's code begins.
   const auto at_start = Lookup(calls.first);

@@ -32,9 +32,18 @@ inline int Exit(const std::string& why, Cause cause) {
   return Fails(cause) ? 1 : kSkipStatus;
 }
 
-// A build with gcov's counters (make coverage) puts their increments among the program's own
-// instructions: where a check depends on the instruction at which a deferred trap surfaces or on
-// the line a return address falls in, the counters decide instead of the code, so it does not run.
+// What the optimiser decides and a few checks rely on: in the unoptimised build (the debug and
+// coverage-debug presets; the tests are built as the program is) those checks do not run, and
+// say why.
+inline constexpr bool kUnoptimised =
+#ifdef __OPTIMIZE__
+    false;
+#else
+    true;
+#endif
+
+// A build with gcov's counters (make coverage) puts their updates among the program's own
+// instructions.
 inline constexpr bool kCoverageCounters =
 #ifdef CERCHIO_COVERAGE_COUNTERS
     true;
