@@ -78,14 +78,21 @@ test-lto: setup
 	@cmake --build --preset lto --target $(LTO_TARGETS)
 	@ctest --preset lto -R 'e2e|Fault|Overflow|Radii|Redirect|Terminal|Broken|Agreement' -E windows
 
-# Which lines and branches of the program the suite runs: the release build with gcov's counters
-# (lines and branches), the debug one (branches without the optimiser's own), each report in
-# build-coverage*/coverage/ (scripts/coverage); then every line run or listed in
-# tests/coverage/not-covered.txt, and every branch of the conversions, the channels and the run end
-# taken both ways or listed (scripts/coverage-check, which also names the entries that went stale).
-coverage: setup
+# Which lines and branches of the program the suite runs (scripts/coverage), each report in
+# build-coverage*/coverage/: the release build with gcov's counters (lines and branches; its suite
+# runs the x86-64 Windows programs of the coverage-windows build under Wine, whose counters are
+# reported apart with mingw-w64's gcov), the debug one (branches without the optimiser's own) and
+# the aarch64 one under qemu. Then every line run or listed in tests/coverage/not-covered.txt, and
+# every branch of the conversions, the channels and the run end taken both ways or listed
+# (scripts/coverage-check, which also names the entries gone stale).
+coverage: setup build
+	@if $(MINGW_TOOLS); then ./scripts/coverage prepare coverage-windows; \
+	else $(call missing,not built: the mingw-w64 cross compilers are not installed); fi
 	@./scripts/coverage coverage
+	@if $(MINGW_TOOLS); then ./scripts/coverage report coverage-windows x86_64-w64-mingw32-gcov; fi
 	@./scripts/coverage coverage-debug
+	@if $(AARCH64_TOOLS); then ./scripts/coverage coverage-aarch64 aarch64-linux-gnu-gcov; \
+	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
 	@./scripts/coverage-check lines build-coverage/coverage/coverage.json
 	@./scripts/coverage-check branches build-coverage-debug/coverage/coverage.json
 
@@ -116,4 +123,5 @@ test-dist: dist
 	@ctest --test-dir build-dist --output-on-failure
 
 clean:
-	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686 build-aarch64 build-dist build-coverage build-coverage-debug dist
+	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686 build-aarch64 build-dist build-coverage build-coverage-debug \
+	  build-coverage-windows build-coverage-aarch64 dist

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/exception_dispatch.h"
 
@@ -88,6 +90,30 @@ TEST(FaultDispatch, TheResumedCodeFindsItsErrnoAsItLeftIt) {
   SetUnhandledExceptionFilter(nullptr);
   EXPECT_EQ(errno_seen_in_filter, EFAULT) << "the failed copy inside the filter set errno";
   EXPECT_EQ(after, ERANGE);
+}
+
+// What the filter declines is left to the system, and so is a fault signal sent from outside:
+// the process ends by the signal, as it would without the dispatch. (The alarm ends a child whose
+// fault would otherwise run again for ever.)
+TEST(FaultDispatchDeathTest, WhatTheFilterDeclinesEndsTheProcessByItsSignal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        SetUnhandledExceptionFilter(DeclineAll);
+        volatile int* volatile nowhere = nullptr;
+        *nowhere = 1;
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        SetUnhandledExceptionFilter(DeclineAll);
+        raise(SIGFPE);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGFPE), "");
 }
 
 }  // namespace

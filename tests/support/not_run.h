@@ -45,7 +45,7 @@ inline constexpr bool kUnoptimised =
 // A build with gcov's counters (make coverage) puts their updates among the program's own
 // instructions.
 inline constexpr bool kCoverageCounters =
-#ifdef CERCHIO_COVERAGE_COUNTERS
+#ifdef CERCHIO_COVERAGE
     true;
 #else
     false;
