@@ -93,7 +93,7 @@ coverage: setup build
 	@./scripts/coverage coverage-debug
 	@if $(AARCH64_TOOLS); then ./scripts/coverage coverage-aarch64 aarch64-linux-gnu-gcov; \
 	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
-	@./scripts/coverage-check lines build-coverage/coverage/coverage.json
+	@./scripts/coverage-check lines build-coverage/coverage/coverage.json build-coverage-debug/coverage/coverage.json
 	@./scripts/coverage-check branches build-coverage-debug/coverage/coverage.json
 
 # 64-bit ARM: cross-compiled, run under qemu-aarch64. The suite compares the program's output with
