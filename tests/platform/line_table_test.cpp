@@ -26,9 +26,10 @@ platform::LineInfo Lookup(const void* address) {
 constexpr std::string_view kProbeFile = "/tests/platform/probe_routines.cpp";
 
 TEST(LineTable, GivesTheRowInForceAndTheOneBeforeIt) {
-  if (not_run::kCoverageCounters && not_run::kUnoptimised) {
-    CERCHIO_NOT_RUN("with gcov's counters and unoptimised, the counter update after the first call is code of the "
-                    "call's line, so the return address is not where the second line begins",
+  if (not_run::kCoverageCounters) {
+    CERCHIO_NOT_RUN("with gcov's counters the counter update after the first call can be code of the call's line "
+                    "(seen unoptimised on x86-64 and optimised on aarch64), so the return address need not be where "
+                    "the second line begins",
                     not_run::Cause::kBeyondThisMachine);
   }
   const probe::CallSites calls = probe::TwoCalls();
