@@ -101,11 +101,10 @@ TEST(FaultDispatchDeathTest, WhatTheFilterDeclinesEndsTheProcessByItsSignal) {
       {
         alarm(10);
         SetUnhandledExceptionFilter(DeclineAll);
-        volatile int* volatile nowhere = nullptr;
-        *nowhere = 1;
+        asm volatile("ud2" : : : "memory");
         std::exit(0);
       },
-      testing::KilledBySignal(SIGSEGV), "");
+      testing::KilledBySignal(SIGILL), "");
   EXPECT_EXIT(
       {
         alarm(10);
