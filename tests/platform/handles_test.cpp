@@ -97,6 +97,10 @@ TEST(PlatformHandles, FileTypes) {
   EXPECT_EQ(platform::GetFileType(p.read.get()), platform::FILE_TYPE_PIPE);
   EXPECT_EQ(platform::GetFileType(socket_a.get()), platform::FILE_TYPE_PIPE);
   EXPECT_EQ(platform::GetFileType(ClosedDescriptor()), platform::FILE_TYPE_UNKNOWN);
+  // What is none of these is no character device either: a directory as standard output must not
+  // be written statement by statement as a console is.
+  Fd directory(open("/tmp", O_RDONLY | O_DIRECTORY));
+  EXPECT_NE(platform::GetFileType(directory.get()), platform::FILE_TYPE_CHAR);
 }
 
 TEST(PlatformHandles, ReadTakesWhatIsThereUpToTheSizeAndZeroAtTheEnd) {
