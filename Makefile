@@ -8,7 +8,7 @@
         build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist deb test-dist
 
 # Each target's line in the list is the "## " comment on its rule line.
-help: ## list the targets (also what a bare `make` does)
+help: ## list the targets (what a bare `make` does)
 	@sed -n 's/^\([a-z0-9-]*\):.*## \(.*\)/\1|\2/p' $(firstword $(MAKEFILE_LIST)) | \
 	  awk -F'|' '{ printf "  make %-18s %s\n", $$1, $$2 }'
 
@@ -17,7 +17,7 @@ help: ## list the targets (also what a bare `make` does)
 missing = { echo "$(1)"; if [ "$$CERCHIO_REQUIRE_PLATFORMS" = 1 ]; then \
             echo "CERCHIO_REQUIRE_PLATFORMS=1: every platform is required"; exit 1; fi; }
 
-setup: ## install what every build and test needs (as root; otherwise names what is missing)
+setup: ## install all that builds and tests need (as root)
 	@./scripts/setup test
 
 setup-program: ## install what the program alone needs
@@ -37,7 +37,7 @@ build: configure-program ## build build/cerchio alone
 # The build's output only when it fails (scripts/run). make ends with 0, 1 or 2 and writes a line
 # of its own for any other status, so the program's own status ends make quietly with 0 (its
 # report, if any, has named the error); `scripts/run` alone passes that status through.
-run: ## build build/cerchio (its output shown only if it fails) and start it
+run: ## build build/cerchio quietly and start it
 	@./scripts/run --build-only
 	@./build/cerchio || :
 
@@ -56,7 +56,7 @@ build-windows: setup ## cross-compile both Windows executables
 	else $(call missing,not built: the mingw-w64 cross compilers are not installed); fi
 
 # The x86-64 program under Wine, and the static checks of both executables.
-test-windows: configure build-windows ## the x86-64 Windows program under Wine, both executables checked
+test-windows: configure build-windows ## the x86-64 Windows program under Wine
 	@cmake --build --preset release
 	@ctest --preset release -L '^windows$$'
 
@@ -64,7 +64,7 @@ test-windows: configure build-windows ## the x86-64 Windows program under Wine, 
 # emulated x86-64 machine (scripts/x86-guest, built once and cached), one boot under qemu for the
 # suites and one under Bochs for the floating-point traps that qemu's x87 does not defer as the
 # processor does. Whichever cannot run here says "not run: <why>".
-test-windows-i686: configure build-windows ## the i686 Windows program under Wine (natively or emulated)
+test-windows-i686: configure build-windows ## the i686 Windows program under Wine
 	@cmake --build --preset release
 	@ctest --preset windows-i686 --verbose
 
@@ -95,13 +95,13 @@ build-aarch64: setup ## cross-compile the 64-bit ARM program
 	  cmake --preset aarch64 -DCERCHIO_TESTS=ON >/dev/null && cmake --build --preset aarch64; \
 	else $(call missing,not built: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
 
-test-aarch64: build build-aarch64 ## the 64-bit ARM program under qemu, against the x86-64 one
+test-aarch64: build build-aarch64 ## the 64-bit ARM program under qemu
 	@if $(AARCH64_TOOLS); then ctest --preset aarch64; \
 	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
 
 # The release: the source archive, two Debian packages, two zips and SHA256SUMS in dist/
 # (scripts/dist).
-dist: ## every release package, with the source archive, in dist/
+dist: ## every release package and the sources, in dist/
 	@./scripts/setup dist
 	@./scripts/dist
 
@@ -113,7 +113,7 @@ deb: ## this machine's own Debian package alone, in dist/
 # Each package as a user meets it, lintian's verdict on the Debian ones, and second builds
 # elsewhere, from a clone of the commit and from the source archive without git, compared byte for
 # byte (tests/install/packages).
-test-dist: dist ## test every package, and build them again from a clone, an export and the archive
+test-dist: dist ## test the packages, and their builds elsewhere
 	@cmake -S tests/install/packages -B build-dist >/dev/null
 	@ctest --test-dir build-dist --output-on-failure
 
