@@ -70,6 +70,19 @@
 #include "extended/extended_fields.h"
 #include "conversions/real_type_params.h"
 
+namespace conversions::exact_digits {
+
+// Whether a normal magnitude lies so far below 10^-f that the fixed layout's scaling, which stops
+// after f + 1 products by ten still below 0.1 - c, certainly stops so: x < 2^(exponent + 1) <=
+// 2^(-4 (f + 1) - 1) < 10^-(f + 1) / 2 (as 2^4 > 10), and f + 1 roundings and the correction move
+// that by far less than the factor 1 / (2 (1 - 10 c)) it would take to reach 0.1 - c.
+constexpr bool BelowEveryDecimal(extended::ExtendedBits magnitude, std::int32_t f) {
+  return (magnitude.significand >> 63) != 0 && extended::biased_exponent(magnitude) != 0 &&
+         extended::unbiased_exponent(magnitude) + 1 <= -4 * (f + 1) - 1;
+}
+
+}  // namespace conversions::exact_digits
+
 #if defined(__SIZEOF_INT128__)
 #define CERCHIO_EXACT_DIGITS 1
 #else

@@ -332,6 +332,12 @@ void align_right(ShortString& text, std::int32_t len) {
 [[gnu::always_inline]] inline bool whole_number_digits(ShortString& text, std::int32_t& exponent, ExtendedBits magnitude,
                                                       const treal_params& params, treal_type type, std::int32_t budget,
                                                       std::int32_t f) {
+  if (f >= 0 && exact_digits::BelowEveryDecimal(magnitude, f)) {
+    // The scaling runs out of decimals below a tenth: f + 1 steps, no digit, "0." and f zeros.
+    text.assign(" ");
+    exponent = -f - 2;
+    return true;
+  }
 #if CERCHIO_EXACT_DIGITS
   exact_digits::Digits d;
   const bool nudged = type != treal_type::single;
