@@ -45,8 +45,11 @@
 // (1 - 10 c)] holds no power of ten.
 //
 // In whole numbers. y = x / 10^pos is held as floor(y) and its fraction in units of 2^-64 (rounded
-// down, with a flag for whether anything was dropped), Y = y 2^64. With Yb = floor(y) + 1 > y,
-// B = |e| + 3 p + 33 >= count + K + 3 p + 32 and Bm = B + B / 2^16 + 1 >= B (1 + 2^-16):
+// down, with a flag for whether anything was dropped), Y = y 2^64: exactly from a power of five
+// where one fits 64 bits, otherwise from a 128-bit power of ten, whose error below 2^-125 of y is
+// one more rounding u for the bound (then Y only rounds down, and y lies below Y + 1 units times
+// 1 + 2^-125). With Yb = floor(y) + 1, B = |e| + 3 p + 33 (one more with the tabled power) >=
+// count + K + 3 p + 32 and Bm = B + B / 2^16 + 1 >= B (1 + 2^-16):
 //  - low end: floor(y (1 - beta) + 1/2) = N when frac(y + 1/2) >= Yb Bm units;
 //  - high end: y (1 + c')(1 + beta) = y + y (c' + beta + c' beta) < N + 1/2 when frac(y + 1/2) plus
 //    Yb (C' + Bm + Bm / 2^15 + 1) units stays below 1, C' = c' 2^64 rounded up (c' beta <= Bm 2^-15
@@ -68,7 +71,9 @@
 
 #include "extended/extended.h"
 #include "extended/extended_fields.h"
+#include "conversions/exact_digits_available.h"
 #include "conversions/real_type_params.h"
+#include "conversions/wide_powers_of_ten.h"
 
 namespace conversions::exact_digits {
 
@@ -83,11 +88,6 @@ constexpr bool BelowEveryDecimal(extended::ExtendedBits magnitude, std::int32_t 
 
 }  // namespace conversions::exact_digits
 
-#if defined(__SIZEOF_INT128__)
-#define CERCHIO_EXACT_DIGITS 1
-#else
-#define CERCHIO_EXACT_DIGITS 0  // 32-bit targets: no 128-bit integers, the steps alone
-#endif
 
 namespace conversions::exact_digits {
 
@@ -176,6 +176,22 @@ constexpr bool Scale(std::uint64_t significand, std::int32_t exponent, std::int3
   return true;
 }
 
+// y from the 128-bit powers of ten (wide_powers_of_ten.h), where the powers of five run out: y
+// rounded down to a unit of 2^-64 and never exact, and below the true y by less than 2^-125 of it
+// besides (the power's error and the product's cut), which one more rounding in the bound covers.
+constexpr bool ScaleByTable(std::uint64_t significand, std::int32_t exponent, std::int32_t pos, Scaled& y) {
+  if (pos > wide_powers::kWidestPower || pos < -wide_powers::kWidestPower) return false;
+  const wide_powers::WidePower& t = wide_powers::kWidePowers.power[wide_powers::kWidestPower - pos];
+  // significand * t.significand in three words; y 2^64 is that times 2^(exponent + t.exponent - 126).
+  const uint128 low = uint128{significand} * static_cast<std::uint64_t>(t.significand);
+  const uint128 high = uint128{significand} * static_cast<std::uint64_t>(t.significand >> 64) + (low >> 64);
+  const std::int32_t shift = 126 - exponent - t.exponent;
+  if (shift < 64 || shift >= 192) return false;
+  const uint128 units = shift == 64 ? high : high >> (shift - 64);
+  y = {static_cast<std::uint64_t>(units >> 64), static_cast<std::uint64_t>(units), false};
+  return true;
+}
+
 // c 2^64 rounded up, for a correction c below 2^-22.
 constexpr std::uint64_t UnitsRoundedUp(extended::ExtendedBits c) {
   const std::int32_t shift = -(extended::unbiased_exponent(c) + 1);
@@ -191,8 +207,9 @@ struct Bound {
   std::uint64_t decade_above;  // 2 Bm + 4 + 12 C
 };
 
-constexpr Bound BoundFor(std::int32_t decade, std::int32_t budget, const treal_params& params, bool nudged) {
-  const auto b = static_cast<std::uint64_t>((decade < 0 ? -decade : decade) + 3 * budget + 33);
+constexpr Bound BoundFor(std::int32_t decade, std::int32_t budget, const treal_params& params, bool nudged,
+                         bool tabled) {
+  const auto b = static_cast<std::uint64_t>((decade < 0 ? -decade : decade) + 3 * budget + 33 + (tabled ? 1 : 0));
   const std::uint64_t bm = b + (b >> 16) + 1;
   const std::uint64_t c = UnitsRoundedUp(params.correction);
   return {bm, (nudged ? c : 0) + bm + (bm >> 15) + 1, bm + 3, 2 * bm + 4 + 12 * c};
@@ -231,7 +248,7 @@ constexpr bool DigitsOf(extended::ExtendedBits magnitude, std::int32_t budget, s
                         BoundOf bound_of) {
   if ((magnitude.significand >> 63) == 0) return false;
   const std::int32_t exponent = extended::unbiased_exponent(magnitude);
-  if (exponent < -200 || exponent > 200) return false;
+  if (exponent < -1250 || exponent > 1250) return false;
   // log10(2) from below, 78913 / 2^18: the decade of 2^exponent, or one below it.
   std::int32_t decade = static_cast<std::int32_t>((std::int64_t{exponent} * 78913) >> 18);
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -241,7 +258,8 @@ constexpr bool DigitsOf(extended::ExtendedBits magnitude, std::int32_t budget, s
     const std::int32_t count = decade + 1 - pos;
     if (count < 1 || count > kMostDigits) return false;
     Scaled y;
-    if (!Scale(magnitude.significand, exponent, pos, y)) return false;
+    const bool tabled = !Scale(magnitude.significand, exponent, pos, y);
+    if (tabled && !ScaleByTable(magnitude.significand, exponent, pos, y)) return false;
     if (y.whole < kPowers.ten[count - 1]) {
       --decade;
       continue;
@@ -250,7 +268,7 @@ constexpr bool DigitsOf(extended::ExtendedBits magnitude, std::int32_t budget, s
       ++decade;
       continue;
     }
-    const std::uint64_t n = CertainRounding(y, count, bound_of(decade, p));
+    const std::uint64_t n = CertainRounding(y, count, bound_of(decade, p, tabled));
     if (n == 0) return false;
     out = {n, count, decade};
     return true;

@@ -341,8 +341,8 @@ void align_right(ShortString& text, std::int32_t len) {
 #if CERCHIO_EXACT_DIGITS
   exact_digits::Digits d;
   const bool nudged = type != treal_type::single;
-  const auto bound_of = [&](std::int32_t decade, std::int32_t p) {
-    return exact_digits::BoundFor(decade, p, params, nudged);
+  const auto bound_of = [&](std::int32_t decade, std::int32_t p, bool tabled) {
+    return exact_digits::BoundFor(decade, p, params, nudged, tabled);
   };
   if (!exact_digits::DigitsOf(magnitude, budget, f, d, bound_of)) return false;
   char digits[exact_digits::kMostDigits + 2];

@@ -108,8 +108,8 @@ void Compare(const Call& c, Real value, Tally& tally) {
   }
   exact_digits::Digits d;
   const bool nudged = c.type != treal_type::single;
-  if (exact_digits::DigitsOf(real_bits(real_abs(value)), budget, f, d, [&](std::int32_t e, std::int32_t p) {
-        return exact_digits::BoundFor(e, p, params, nudged);
+  if (exact_digits::DigitsOf(real_bits(real_abs(value)), budget, f, d, [&](std::int32_t e, std::int32_t p, bool tabled) {
+        return exact_digits::BoundFor(e, p, params, nudged, tabled);
       })) {
     ++tally.whole_numbers;
   }
@@ -199,8 +199,9 @@ TYPED_TEST(ExactDigits, SameTextAsBeforeBesideTiesAndPowersOfTen) {
 struct Expected {
   std::uint64_t below, above, decade_below, decade_above;
 };
-Expected Derived(std::int32_t decade, std::int32_t budget, const treal_params& params, bool nudged) {
-  const std::uint64_t b = static_cast<std::uint64_t>(decade < 0 ? -decade : decade) + 3 * static_cast<std::uint64_t>(budget) + 33;
+Expected Derived(std::int32_t decade, std::int32_t budget, const treal_params& params, bool nudged, bool tabled) {
+  const std::uint64_t b = static_cast<std::uint64_t>(decade < 0 ? -decade : decade) + 3 * static_cast<std::uint64_t>(budget) + 33 +
+                          (tabled ? 1 : 0);
   const std::uint64_t bm = b + b / 65536 + 1;
   // c 2^64 = significand 2^(exponent + 1): rounded up.
   const int exponent = int(params.correction.sign_exponent & 0x7FFF) - 16383;
@@ -217,6 +218,7 @@ TEST(ExactDigitsBound, EdgesAreWhereTheDerivationPutsThem) {
     std::int32_t decade, budget;
     treal_type type;
     std::uint64_t whole;  // y's whole part; the digits are its count
+    bool tabled = false;  // y from a 128-bit power of ten
   };
   const Case cases[] = {
       {1, 15, treal_type::double_, 78539},           // the dialogue's area of a radius of 5
@@ -225,12 +227,14 @@ TEST(ExactDigitsBound, EdgesAreWhereTheDerivationPutsThem) {
       {0, 10, treal_type::single, 3141592653},
       {-7, 17, treal_type::extended, 12345678901234567},
       {5, 2, treal_type::double_, 12},
+      {300, 15, treal_type::double_, 314159265358979, true},
+      {-300, 12, treal_type::extended, 314159265358, true},
   };
   for (const Case& c : cases) {
     const treal_params& params = real_type_params(c.type);
     const bool nudged = c.type != treal_type::single;
-    const Expected want = Derived(c.decade, c.budget, params, nudged);
-    const exact_digits::Bound bound = exact_digits::BoundFor(c.decade, c.budget, params, nudged);
+    const Expected want = Derived(c.decade, c.budget, params, nudged, c.tabled);
+    const exact_digits::Bound bound = exact_digits::BoundFor(c.decade, c.budget, params, nudged, c.tabled);
     std::int32_t digits = 0;
     for (std::uint64_t w = c.whole; w != 0; w /= 10) ++digits;
     const uint128 yb = uint128{c.whole} + 1;
@@ -272,6 +276,38 @@ TEST(ExactDigitsBound, EdgesAreWhereTheDerivationPutsThem) {
     if (rounding_clear(upper)) {
       EXPECT_NE(take(upper, true), 0u);
     }
+  }
+}
+
+// The 128-bit powers: exact where 10^k fits them (k <= 38 would, the construction cuts only below
+// its 192 bits), below the true power otherwise, and 10^k 10^-k within 2^-125 below 1.
+TEST(WidePowers, ExactOrJustBelow) {
+  using wide_powers::kWidePowers;
+  using wide_powers::kWidestPower;
+  uint128 exact = 1;
+  for (int k = 0; k <= 38; ++k, exact *= 10) {
+    const wide_powers::WidePower& p = kWidePowers.power[kWidestPower + k];
+    const int shift = __builtin_clzll(static_cast<std::uint64_t>(exact >> 64)) ;
+    const int lead = exact >> 64 != 0 ? 127 - (shift) : 63 - __builtin_clzll(static_cast<std::uint64_t>(exact));
+    EXPECT_EQ(p.exponent, lead) << k;
+    EXPECT_EQ(p.significand, exact << (127 - lead)) << k;
+  }
+  for (int k = 1; k <= kWidestPower; ++k) {
+    const wide_powers::WidePower& up = kWidePowers.power[kWidestPower + k];
+    const wide_powers::WidePower& down = kWidePowers.power[kWidestPower - k];
+    // The product's top 128 bits, times 2^(up + down exponents - 254 + 128): just below 1.
+    const uint128 a_hi = up.significand >> 64, a_lo = static_cast<std::uint64_t>(up.significand);
+    const uint128 b_hi = down.significand >> 64, b_lo = static_cast<std::uint64_t>(down.significand);
+    const uint128 cross = a_hi * b_lo + ((a_lo * b_lo) >> 64);
+    const uint128 cross2 = a_lo * b_hi + static_cast<std::uint64_t>(cross);
+    const uint128 top = a_hi * b_hi + (cross >> 64) + (cross2 >> 64);  // the product's bits 128..255
+    const int exponent = up.exponent + down.exponent;
+    ASSERT_TRUE(exponent == -1 || exponent == 0) << k;
+    // The product 2^(exponent - 254) * full: normalise the top to 2^127..2^128 and compare with 1.
+    // The product is 2^(254 - exponent) times 1 - d: its top bits just below 2^(126 - exponent).
+    const uint128 one = uint128{1} << (126 - exponent);
+    ASSERT_LE(top, one) << k;
+    EXPECT_LT(one - top, uint128{8}) << k;  // within 2^-125 of 1
   }
 }
 
