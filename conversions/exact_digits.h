@@ -67,6 +67,7 @@
 // unmasked exception, and the software unit delivers only flags that trap.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "extended/extended.h"
@@ -121,8 +122,8 @@ struct Scaled {
   constexpr uint128 units() const { return uint128{whole} << 64 | fraction; }
 };
 
-// x = significand 2^(exponent - 63), normal; false where y's whole part leaves 64 bits or a power
-// beyond the table is needed (then the chain runs).
+// x = significand 2^(exponent - 63), normal, and pos <= 0: y exactly, from a power of five. False
+// where y's whole part leaves 64 bits, pos is above 0, or the power of five leaves 64 bits.
 constexpr bool Scale(std::uint64_t significand, std::int32_t exponent, std::int32_t pos, Scaled& y) {
   if (pos <= 0) {
     // y = significand 5^k 2^(exponent - 63 + k), k = -pos: the product fits 127 bits.
@@ -148,32 +149,9 @@ constexpr bool Scale(std::uint64_t significand, std::int32_t exponent, std::int3
     }
     return true;
   }
-  // y = significand 2^s / 5^pos, s = exponent - 63 - pos.
-  if (pos > kMostFives) return false;
-  const std::uint64_t five = kPowers.five[pos];
-  const std::int32_t s = exponent - 63 - pos;
-  if (s >= 0) {
-    if (s > 63) return false;
-    const uint128 numerator = uint128{significand} << s;
-    const uint128 whole = numerator / five;
-    if (whole >> 64 != 0) return false;
-    const auto remainder = static_cast<std::uint64_t>(numerator - whole * five);
-    const uint128 scaled_remainder = uint128{remainder} << 64;
-    y.whole = static_cast<std::uint64_t>(whole);
-    y.fraction = static_cast<std::uint64_t>(scaled_remainder / five);
-    y.exact = scaled_remainder % five == 0;
-    return true;
-  }
-  // y 2^64 = significand 2^(s + 64) / 5^pos; its floor is floor(significand 2^(s+64) / 5^pos) when
-  // s + 64 >= 0, and y < 1 otherwise.
-  const std::int32_t up = s + 64;
-  if (up < 0) return false;
-  const uint128 numerator = uint128{significand} << up;
-  const uint128 units = numerator / five;
-  y.whole = static_cast<std::uint64_t>(units >> 64);
-  y.fraction = static_cast<std::uint64_t>(units);
-  y.exact = numerator % five == 0;
-  return true;
+  // A division by a power of five would leave y's fraction inexact all the same, and costs more
+  // than the product by a 128-bit power of ten.
+  return false;
 }
 
 // y from the 128-bit powers of ten (wide_powers_of_ten.h), where the powers of five run out: y
@@ -251,15 +229,20 @@ constexpr bool DigitsOf(extended::ExtendedBits magnitude, std::int32_t budget, s
   if (exponent < -1250 || exponent > 1250) return false;
   // log10(2) from below, 78913 / 2^18: the decade of 2^exponent, or one below it.
   std::int32_t decade = static_cast<std::int32_t>((std::int64_t{exponent} * 78913) >> 18);
+  Scaled y;
+  bool tabled = false;
+  std::int32_t scaled_at = INT32_MIN;  // the pos y was made for: a new decade often keeps it
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::int32_t p = decade >= 18 && budget > 17 ? 17 : budget;
     const std::int32_t last = decade + 1 - p;
     const std::int32_t pos = f < 0 || last > -f ? last : -f;
     const std::int32_t count = decade + 1 - pos;
     if (count < 1 || count > kMostDigits) return false;
-    Scaled y;
-    const bool tabled = !Scale(magnitude.significand, exponent, pos, y);
-    if (tabled && !ScaleByTable(magnitude.significand, exponent, pos, y)) return false;
+    if (pos != scaled_at) {
+      tabled = !Scale(magnitude.significand, exponent, pos, y);
+      if (tabled && !ScaleByTable(magnitude.significand, exponent, pos, y)) return false;
+      scaled_at = pos;
+    }
     if (y.whole < kPowers.ten[count - 1]) {
       --decade;
       continue;
