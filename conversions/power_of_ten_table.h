@@ -3,10 +3,12 @@
 // so the compiler works them out once, running that chain, and the conversions look them up.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 
 #include "extended/extended.h"
+#include "extended/extended_fields.h"
 
 namespace conversions {
 
@@ -61,9 +63,30 @@ constexpr PowerOfTenTable LongDoubleChain() {
 
 extern const PowerOfTenTable kPowersOfTen;
 
+// The exact products, 10^0 .. 10^27, as values of the type itself: 5^n shifted up to the
+// significand's top bit, times 2^n. A value is loaded as it stands, where one put together from
+// the table's two fields goes through a store that the x87's load cannot take straight over.
+template <class Real>
+struct ExactPowersOfTen {
+  Real value[kFirstInexactPowerOfTen];
+};
+template <class Real>
+constexpr ExactPowersOfTen<Real> MakeExactPowersOfTen() {
+  ExactPowersOfTen<Real> powers{};
+  std::uint64_t five = 1;
+  for (std::int32_t n = 0; n < kFirstInexactPowerOfTen; ++n, five *= 5) {
+    const int lead = std::countl_zero(five);
+    powers.value[n] = extended::real_from_bits<Real>(extended::bits_of_power_of_two(n + 63 - lead, five << lead));
+  }
+  return powers;
+}
+template <class Real>
+inline constexpr ExactPowersOfTen<Real> kExactPowersOfTen = MakeExactPowersOfTen<Real>();
+
 // 10^n from the table, for 0 <= n < kFirstOverflowingPowerOfTen: no arithmetic, no flag.
 template <class Real>
 [[gnu::always_inline]] inline Real tabled_power_of_ten(std::int32_t n) {
+  if (n < kFirstInexactPowerOfTen) return kExactPowersOfTen<Real>.value[n];
   return extended::real_from_bits<Real>({kPowersOfTen.sign_exponent[n], kPowersOfTen.significand[n]});
 }
 

@@ -2,6 +2,7 @@
 // while that is exact), then scaled once (twice for very large scales) by a power of ten built by repeated multiplication. Every scaling result is
 // stored at once, so that an overflow traps here and never later in the caller.
 #include <cstdint>
+#include <type_traits>
 
 #include "extended/extended.h"
 #include "extended/extended_fields.h"
@@ -52,6 +53,10 @@ constexpr std::uint64_t kWholeSumCeiling = 1000000000000000000;  // 10^18
 // A whole number below 2^64 as the extended value it is exactly: no rounding, no flag.
 template <class Real>
 [[gnu::always_inline]] inline Real real_from_whole(std::uint64_t n) {
+#if CERCHIO_HAS_X87
+  // The x87 loads a 64-bit integer exactly (its significand holds 64 bits).
+  if constexpr (std::is_same_v<Real, long double>) return static_cast<long double>(n);
+#endif
   if (n == 0) return real_whole<Real>(0);
   const int shift = __builtin_clzll(n);
   return real_from_bits<Real>(bits_of_power_of_two(63 - shift, n << shift));
@@ -133,11 +138,19 @@ Real convert(const ShortString& text, std::int32_t& code) {
 
   if (in_whole_numbers) sum = real_from_whole<Real>(whole);
   Real value = sign * sum;
-  if (scaling > kFirstScalingStep) {
-    value = scale(value, power_of_ten<Real>(kFirstScalingStep), divide);
-    scaling -= kFirstScalingStep;
+  if (scaling < kFirstInexactPowerOfTen) {
+    // An exact power and a value below 2^64 (this way, or the steps' rounded sum of more digits,
+    // at most 10^255): the product or quotient lies well inside the range and raises nothing that
+    // traps, so there is no pending exception for a store to deliver.
+    const Real power = tabled_power_of_ten<Real>(static_cast<std::int32_t>(scaling));
+    value = divide ? value / power : value * power;
+  } else {
+    if (scaling > kFirstScalingStep) {
+      value = scale(value, power_of_ten<Real>(kFirstScalingStep), divide);
+      scaling -= kFirstScalingStep;
+    }
+    value = scale(value, power_of_ten<Real>(scaling), divide);
   }
-  value = scale(value, power_of_ten<Real>(scaling), divide);
 
   if (!scan.at_end()) {
     code = scan.position();
