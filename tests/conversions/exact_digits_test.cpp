@@ -50,6 +50,9 @@ constexpr Call kCalls[] = {
     {12, -1, treal_type::extended},        {0, 20, treal_type::extended},
     {0, 0, treal_type::double_},           {6, 3, treal_type::single},
     {0, 15, treal_type::double_},          {30, 7, treal_type::other4},
+    // Budgets of 18 and 19 digits (code 4's exponent takes no room): past 18 integer digits the
+    // ring keeps 17 of them.
+    {20, -1, treal_type::other4},          {21, -1, treal_type::other4},
 };
 
 // The unit's flags that trap in the program's mode: these must arise alike.
