@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "extended/extended.h"
+#include "extended/extended_fields.h"
 #include "conversions/decade_jump.h"
 #include "conversions/digit_products.h"
 #include "conversions/exact_digits.h"
@@ -105,14 +106,7 @@ void GetIntPart(StrRealState<Real>& st, Real q, bool jump) {
   const Constants<Real>& k = constants<Real>();
   const Real t = k.one - st.correction;
   IntPartRing<Real> ring;
-  if (!jump || !(q >= kJumpFloor<Real>) || !JumpDecades(q, t, st.budget, ring)) {
-    ring.count = 0;
-    ring.next = 0;
-    while (q > t) {
-      ring.store(q);
-      q = q / k.ten;
-    }
-  }
+  if (!jump || !(q >= kJumpFloor<Real>) || !JumpDecades(q, t, st.budget, ring)) ring.fill(q, t);
   const std::int32_t count = ring.count;
   if (count == 0) return;
   const bool wrapped = count > kIntPartRing;
@@ -301,9 +295,9 @@ void scientific_layout(ShortString& text, std::int32_t e, std::int32_t exp_width
 
 // Infinities and NaNs, told apart by the bits of the extended format.
 bool special_text(ExtendedBits bits, ShortString& text) {
-  if ((bits.sign_exponent & 0x7FFFu) != 0x7FFFu) return false;
-  const bool negative = (bits.sign_exponent & 0x8000u) != 0;
-  if ((bits.significand & 0x7FFFFFFFFFFFFFFFull) != 0) {
+  if (biased_exponent(bits) != kExponentMask) return false;
+  const bool negative = sign_bit(bits);
+  if ((bits.significand & ~kIntegerBit) != 0) {
     text.assign("Nan");
   } else {
     text.assign(negative ? "-Inf" : "+Inf");
@@ -387,7 +381,7 @@ template <class Real, Way kWay>
     return text;
   }
 
-  const bool negative = (bits.sign_exponent & 0x8000u) != 0;
+  const bool negative = sign_bit(bits);
   const Real magnitude = real_abs(value);
 
   text.assign(" 0");
