@@ -3,12 +3,11 @@
 // so the compiler works them out once, running that chain, and the conversions look them up.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "extended/extended.h"
-#include "extended/extended_fields.h"
 
 namespace conversions {
 
@@ -63,30 +62,34 @@ constexpr PowerOfTenTable LongDoubleChain() {
 
 extern const PowerOfTenTable kPowersOfTen;
 
-// The exact products, 10^0 .. 10^27, as values of the type itself: 5^n shifted up to the
-// significand's top bit, times 2^n. A value is loaded as it stands, where one put together from
-// the table's two fields goes through a store that the x87's load cannot take straight over.
-template <class Real>
-struct ExactPowersOfTen {
-  Real value[kFirstInexactPowerOfTen];
+#if CERCHIO_HAS_X87
+// The first products again as long doubles, for the x87: a value in memory is loaded as it
+// stands, where one put together from the table's two fields goes through a store that the x87's
+// load cannot take straight over (a stall of a dozen cycles). The double's range and more.
+inline constexpr std::int32_t kPowersAsValues = 400;
+struct LongDoublePowers {
+  long double value[kPowersAsValues];
 };
-template <class Real>
-constexpr ExactPowersOfTen<Real> MakeExactPowersOfTen() {
-  ExactPowersOfTen<Real> powers{};
-  std::uint64_t five = 1;
-  for (std::int32_t n = 0; n < kFirstInexactPowerOfTen; ++n, five *= 5) {
-    const int lead = std::countl_zero(five);
-    powers.value[n] = extended::real_from_bits<Real>(extended::bits_of_power_of_two(n + 63 - lead, five << lead));
+constexpr LongDoublePowers LongDoublePowerValues() {
+  LongDoublePowers powers{};
+  long double power = 1;
+  for (std::int32_t n = 0; n < kPowersAsValues; ++n) {
+    powers.value[n] = power;
+    power = power * 10;
   }
   return powers;
 }
-template <class Real>
-inline constexpr ExactPowersOfTen<Real> kExactPowersOfTen = MakeExactPowersOfTen<Real>();
+extern const LongDoublePowers kLongDoublePowers;
+#endif
 
 // 10^n from the table, for 0 <= n < kFirstOverflowingPowerOfTen: no arithmetic, no flag.
 template <class Real>
 [[gnu::always_inline]] inline Real tabled_power_of_ten(std::int32_t n) {
-  if (n < kFirstInexactPowerOfTen) return kExactPowersOfTen<Real>.value[n];
+#if CERCHIO_HAS_X87
+  if constexpr (std::is_same_v<Real, long double>) {
+    if (n < kPowersAsValues) return kLongDoublePowers.value[n];
+  }
+#endif
   return extended::real_from_bits<Real>({kPowersOfTen.sign_exponent[n], kPowersOfTen.significand[n]});
 }
 
