@@ -290,8 +290,8 @@ TEST(WidePowers, ExactOrJustBelow) {
   uint128 exact = 1;
   for (int k = 0; k <= 38; ++k, exact *= 10) {
     const wide_powers::WidePower& p = kWidePowers.power[kWidestPower + k];
-    const int shift = __builtin_clzll(static_cast<std::uint64_t>(exact >> 64)) ;
-    const int lead = exact >> 64 != 0 ? 127 - (shift) : 63 - __builtin_clzll(static_cast<std::uint64_t>(exact));
+    const auto high = static_cast<std::uint64_t>(exact >> 64);
+    const int lead = high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<std::uint64_t>(exact));
     EXPECT_EQ(p.exponent, lead) << k;
     EXPECT_EQ(p.significand, exact << (127 - lead)) << k;
   }
