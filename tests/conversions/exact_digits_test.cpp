@@ -62,7 +62,7 @@ struct Tally {
   std::int64_t compared = 0;
   std::int64_t whole_numbers = 0;  // of them, made in whole numbers
   std::int64_t text_differs = 0;
-  std::int64_t trapping_flags_differ = 0;
+  std::int64_t trapping_flags_differ = 0;  // or any flag where the steps ran, or one besides inexact
   std::int64_t masked_flags_differ = 0;
 };
 
@@ -99,7 +99,8 @@ void Compare(const Call& c, Real value, Tally& tally) {
                   << "\", by the steps \"" << stepped << "\"";
   }
   if ((now_flags & kTrapping) != (before_flags & kTrapping)) ++tally.trapping_flags_differ;
-  if (now_flags != before_flags) ++tally.masked_flags_differ;
+  const bool flags_differ = now_flags != before_flags;
+  if (flags_differ) ++tally.masked_flags_differ;
   // Whether the whole numbers made it: the digits' own entry, with the call's budget.
   const treal_params& params = real_type_params(c.type);
   std::int32_t len = c.len == kDefaultWidth ? params.default_width : c.len;
@@ -111,16 +112,21 @@ void Compare(const Call& c, Real value, Tally& tally) {
   }
   exact_digits::Digits d;
   const bool nudged = c.type != treal_type::single;
-  if (exact_digits::DigitsOf(real_bits(real_abs(value)), budget, f, d, [&](std::int32_t e, std::int32_t p, bool tabled) {
-        return exact_digits::BoundFor(e, p, params, nudged, tabled);
-      })) {
-    ++tally.whole_numbers;
-  }
+  const ExtendedBits magnitude = real_bits(real_abs(value));
+  const bool whole = (f >= 0 && exact_digits::BelowEveryDecimal(magnitude, f)) ||
+                     exact_digits::DigitsOf(magnitude, budget, f, d, [&](std::int32_t e, std::int32_t p, bool tabled) {
+                       return exact_digits::BoundFor(e, p, params, nudged, tabled);
+                     });
+  if (whole) ++tally.whole_numbers;
+  // Where the steps ran, they ran as before: flags can differ only where they did not, and then
+  // only in inexact, which the whole numbers do not raise.
+  if (flags_differ && (!whole || ((now_flags ^ before_flags) & ~unsigned{kFpuInexact}) != 0)) ++tally.trapping_flags_differ;
 }
 
 void Report(const char* what, const Tally& t) {
   std::cout << what << ": " << t.compared << " calls, " << t.whole_numbers << " in whole numbers; differences: text "
-            << t.text_differs << ", trapping flags " << t.trapping_flags_differ << "; masked flags differ in "
+            << t.text_differs << ", trapping flags (or any flag where the steps ran, or one besides inexact) " << t.trapping_flags_differ
+            << "; masked flags differ in "
             << t.masked_flags_differ << "\n";
   EXPECT_EQ(t.text_differs, 0);
   EXPECT_EQ(t.trapping_flags_differ, 0);
