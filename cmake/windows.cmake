@@ -21,6 +21,19 @@ add_subdirectory(conversions)
 add_subdirectory(console)
 add_subdirectory(app)
 
+# The program's version resource (VERSIONINFO), compiled by mingw-w64's windres: the product, the
+# file and product version of CHANGELOG's first entry, LICENSE's copyright, the original file name.
+enable_language(RC)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
+if(NOT copyright MATCHES "^Copyright \\(c\\) ([0-9]+) (.+)$")
+  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\"")
+endif()
+set(CERCHIO_COPYRIGHT_YEAR ${CMAKE_MATCH_1})
+set(CERCHIO_COPYRIGHT_HOLDER ${CMAKE_MATCH_2})
+string(REPLACE "." "," CERCHIO_VERSION_COMMAS "${CERCHIO_VERSION},0")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/windows_version.rc.in ${PROJECT_BINARY_DIR}/version.rc @ONLY)
+target_sources(cerchio PRIVATE ${PROJECT_BINARY_DIR}/version.rc)
+
 # The test-only program that provokes processor faults, for the Windows suite under Wine.
 add_executable(fault_program ${PROJECT_SOURCE_DIR}/tests/faults/fault_program.cpp)
 target_include_directories(fault_program PRIVATE ${PROJECT_SOURCE_DIR})

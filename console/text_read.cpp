@@ -29,19 +29,29 @@ bool CheckRead(TextRec& t) {
   return false;
 }
 
-bool NextChar(TextRec& t, ShortString& token, std::size_t limit) {
+namespace {
+
+// NextChar's move past the byte, with the refill of a buffer that it used up.
+bool PassChar(TextRec& t) {
   if (UsedUp(t) || AtStopChar(t)) return false;
-  if (token.size() < limit) token.push_back(t.BufferPtr[t.BufferPos]);
   ++t.BufferPos;
   if (UsedUp(t)) t.TransferFunc(t);
   return true;
 }
 
+}  // namespace
+
+bool NextChar(TextRec& t, ShortString& token, std::size_t limit) {
+  if (UsedUp(t) || AtStopChar(t)) return false;
+  if (token.size() < limit) token.push_back(t.BufferPtr[t.BufferPos]);
+  return PassChar(t);
+}
+
 bool IgnoreSpaces(TextRec& t) {
   if (UsedUp(t) || AtStopChar(t)) return false;
-  ShortString skipped;
+  // The skipped bytes go nowhere: no token to drop them into.
   while (AtBlank(t)) {
-    if (!NextChar(t, skipped, 0)) return false;
+    if (!PassChar(t)) return false;
     if (UsedUp(t) || AtStopChar(t)) return true;
   }
   return true;

@@ -45,78 +45,11 @@
 #include <cstdint>
 
 #include "extended/extended.h"
+#include "conversions/jump_fields.h"
 #include "conversions/power_of_ten_table.h"
 
 namespace conversions {
 
-inline constexpr std::int32_t kIntPartRing = 18;
-
-// The chain's quotients as the ring keeps them: `next` is the slot of the next store, the last
-// store is the one before it, and `count` the number of stores the chain made.
-template <class Real>
-struct IntPartRing {
-  Real slot[kIntPartRing];
-  std::int32_t count = 0;
-  std::int32_t next = 0;
-
-  void store(Real q) {
-    slot[next] = q;
-    next = next == kIntPartRing - 1 ? 0 : next + 1;
-    ++count;
-  }
-  // The value stored `steps` stores before the last one, for steps < kIntPartRing.
-  const Real& back(std::int32_t steps) const {
-    const std::int32_t i = next - 1 - steps;
-    return slot[i < 0 ? i + kIntPartRing : i];
-  }
-};
-
-namespace decade_jump {
-
-// The largest power of ten the table holds exactly.
-inline constexpr std::int32_t kExactPowers = 27;
-
-// A value's fields as whole numbers: value = significand 2^(exponent - 63).
-struct Fields {
-  std::uint64_t significand;
-  std::int32_t exponent;
-};
-template <class Real>
-[[gnu::always_inline]] inline Fields fields_of(Real x) {
-  const extended::ExtendedBits bits = extended::real_bits(x);
-  return {bits.significand, static_cast<std::int32_t>(bits.sign_exponent & 0x7FFF) - 16383};
-}
-
-// (steps + 1) N 2^-64 rounded up, in units of the value's last place: the radius around a value
-// with significand N within which the chain's value lies after `steps` roundings on both ways
-// together. steps stays below 2^20, so no product leaves 64 bits.
-constexpr std::uint64_t UlpRadius(std::uint64_t significand, std::int64_t steps) {
-  return (((significand >> 32) + 1) * static_cast<std::uint64_t>(steps + 1) >> 32) + 1;
-}
-
-// How far, in units of its last place, a value 1 <= x < 2^63 lies from the whole number `whole`;
-// at least one whole step (2^(63 - exponent) units) when it is not one of the two around x.
-constexpr std::uint64_t UlpsFromWhole(Fields x, std::uint64_t whole) {
-  const std::int32_t shift = 63 - x.exponent;
-  const std::uint64_t step = std::uint64_t{1} << shift;
-  const std::uint64_t below = x.significand >> shift;
-  const std::uint64_t fraction = x.significand & (step - 1);
-  if (whole == below) return fraction;
-  if (whole == below + 1) return step - fraction;
-  return step;
-}
-
-// No whole number within `radius` units of x, for x from 1/2 up to 2^63.
-constexpr bool ClearOfWholes(Fields x, std::uint64_t radius) {
-  if (x.exponent == -1) return ~x.significand >= radius;  // 1 - x > radius; 0 is 2^63 units away
-  if (x.exponent < 0 || x.exponent > 62) return false;
-  const std::uint64_t whole = x.significand >> (63 - x.exponent);
-  return UlpsFromWhole(x, whole) > radius && UlpsFromWhole(x, whole + 1) > radius;
-}
-
-constexpr std::uint64_t WholePart(Fields x) { return x.exponent < 0 ? 0 : x.significand >> (63 - x.exponent); }
-
-}  // namespace decade_jump
 
 // The jump's quotients: A_k and the chain from it down to the first quotient at or below t, in
 // `ring` (its count the chain's own count, if the checks below pass), and what the bound needs.
@@ -138,28 +71,13 @@ JumpedChain<Real> JumpQuotients(Real q, Real t, IntPartRing<Real>& ring) {
   const Fields start = fields_of(q);
   // log10(2) from below, 78913 / 2^18: k = (decimal exponent at most) - 18 leaves A_k between 10^18
   // and 2 10^20, so the chain from it stores 19 to 21 quotients.
-  if ((start.significand >> 63) == 0 || start.exponent < 66 || start.exponent > 16383) return jump;
+  if ((start.significand >> 63) == 0 || start.exponent < 66 || start.exponent > extended::kExponentBias) return jump;
   jump.k = ((start.exponent * 78913) >> 18) - 18;
 
   // A_k: q / 10^(k mod 27), then / 10^27 as often as k holds it.
   Real a = q;
-  if (jump.k % kExactPowers != 0) {
-    a = a / tabled_power_of_ten<Real>(jump.k % kExactPowers);
-    ++jump.divisions;
-  }
-  const Real big = tabled_power_of_ten<Real>(kExactPowers);
-  for (std::int32_t left = jump.k / kExactPowers; left > 0; --left) {
-    a = a / big;
-    ++jump.divisions;
-  }
-  const Real ten = extended::real_whole<Real>(10);
-  ring.count = 0;
-  ring.next = 0;
-  while (a > t) {
-    ring.store(a);
-    a = a / ten;
-  }
-  jump.last = a;
+  jump.divisions = StepOverDecades(a, jump.k, [](Real x, Real power) { return x / power; });
+  jump.last = ring.fill(a, t);
   jump.made = ring.count >= kIntPartRing;
   ring.count += jump.k;
   return jump;
@@ -200,7 +118,7 @@ bool JumpReadsTheSame(const JumpedChain<Real>& jump, const IntPartRing<Real>& ri
 
 // The least magnitude the jump is made for, 2^66: with fewer integer digits it skips nothing.
 template <class Real>
-inline const Real kJumpFloor = extended::real_from_bits<Real>({0x3FFF + 66, 0x8000000000000000});
+inline const Real kJumpFloor = extended::real_from_bits<Real>(extended::bits_of_power_of_two(66));
 
 // Fills `ring` as the chain of divisions of q by ten would leave it for the walk, and says so; or
 // says that it cannot (then `ring` is unspecified and the chain must run). t = 1 - correction.

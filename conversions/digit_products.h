@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "extended/extended.h"
+#include "extended/extended_fields.h"
 
 namespace conversions::digit_products {
 
@@ -65,8 +66,8 @@ class Fraction {
  public:
   // False where m is not a normal number below 16 (then the unit's own steps are the way).
   static bool Load(extended::ExtendedBits bits, Fraction& out) {
-    const std::int32_t exponent = static_cast<std::int32_t>(bits.sign_exponent & 0x7FFFu) - 16383;
-    if ((bits.sign_exponent & 0x8000u) != 0 || exponent > 3 || (bits.significand >> 63) == 0) return false;
+    const std::int32_t exponent = extended::unbiased_exponent(bits);
+    if (extended::sign_bit(bits) || exponent > 3 || (bits.significand >> 63) == 0) return false;
     out.significand_ = bits.significand;
     out.exponent_ = exponent;
     return true;

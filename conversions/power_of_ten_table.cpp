@@ -9,4 +9,8 @@ constinit const PowerOfTenTable kPowersOfTen = SoftExtendedChain();
 constinit const PowerOfTenTable kPowersOfTen = LongDoubleChain();
 #endif
 
+#if CERCHIO_HAS_X87
+constinit const LongDoublePowers kLongDoublePowers = LongDoublePowerValues();
+#endif
+
 }  // namespace conversions

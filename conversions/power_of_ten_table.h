@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "extended/extended.h"
 
@@ -61,9 +62,34 @@ constexpr PowerOfTenTable LongDoubleChain() {
 
 extern const PowerOfTenTable kPowersOfTen;
 
+#if CERCHIO_HAS_X87
+// The first products again as long doubles, for the x87: a value in memory is loaded as it
+// stands, where one put together from the table's two fields goes through a store that the x87's
+// load cannot take straight over (a stall of a dozen cycles). The double's range and more.
+inline constexpr std::int32_t kPowersAsValues = 400;
+struct LongDoublePowers {
+  long double value[kPowersAsValues];
+};
+constexpr LongDoublePowers LongDoublePowerValues() {
+  LongDoublePowers powers{};
+  long double power = 1;
+  for (std::int32_t n = 0; n < kPowersAsValues; ++n) {
+    powers.value[n] = power;
+    power = power * 10;
+  }
+  return powers;
+}
+extern const LongDoublePowers kLongDoublePowers;
+#endif
+
 // 10^n from the table, for 0 <= n < kFirstOverflowingPowerOfTen: no arithmetic, no flag.
 template <class Real>
 [[gnu::always_inline]] inline Real tabled_power_of_ten(std::int32_t n) {
+#if CERCHIO_HAS_X87
+  if constexpr (std::is_same_v<Real, long double>) {
+    if (n < kPowersAsValues) return kLongDoublePowers.value[n];
+  }
+#endif
   return extended::real_from_bits<Real>({kPowersOfTen.sign_exponent[n], kPowersOfTen.significand[n]});
 }
 

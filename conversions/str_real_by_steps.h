@@ -12,4 +12,9 @@ namespace conversions {
 template <class Real>
 ShortString str_real_by_steps_in(std::int32_t len, std::int32_t f, Real value, treal_type type);
 
+// The steps with the decade jump and the tiny jump alone, without the digits from whole numbers:
+// str_real as it was before them, which they are checked against.
+template <class Real>
+ShortString str_real_by_jumps_in(std::int32_t len, std::int32_t f, Real value, treal_type type);
+
 }  // namespace conversions

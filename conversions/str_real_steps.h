@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "extended/extended.h"
+#include "extended/extended_fields.h"
 #include "conversions/decade_jump.h"
 #include "conversions/digit_products.h"
+#include "conversions/exact_digits.h"
 #include "conversions/power_of_ten.h"
 #include "conversions/real_text.h"
 #include "conversions/real_type_params.h"
@@ -104,14 +106,7 @@ void GetIntPart(StrRealState<Real>& st, Real q, bool jump) {
   const Constants<Real>& k = constants<Real>();
   const Real t = k.one - st.correction;
   IntPartRing<Real> ring;
-  if (!jump || !(q >= kJumpFloor<Real>) || !JumpDecades(q, t, st.budget, ring)) {
-    ring.count = 0;
-    ring.next = 0;
-    while (q > t) {
-      ring.store(q);
-      q = q / k.ten;
-    }
-  }
+  if (!jump || !(q >= kJumpFloor<Real>) || !JumpDecades(q, t, st.budget, ring)) ring.fill(q, t);
   const std::int32_t count = ring.count;
   if (count == 0) return;
   const bool wrapped = count > kIntPartRing;
@@ -300,9 +295,9 @@ void scientific_layout(ShortString& text, std::int32_t e, std::int32_t exp_width
 
 // Infinities and NaNs, told apart by the bits of the extended format.
 bool special_text(ExtendedBits bits, ShortString& text) {
-  if ((bits.sign_exponent & 0x7FFFu) != 0x7FFFu) return false;
-  const bool negative = (bits.sign_exponent & 0x8000u) != 0;
-  if ((bits.significand & 0x7FFFFFFFFFFFFFFFull) != 0) {
+  if (biased_exponent(bits) != kExponentMask) return false;
+  const bool negative = sign_bit(bits);
+  if ((bits.significand & ~kIntegerBit) != 0) {
     text.assign("Nan");
   } else {
     text.assign(negative ? "-Inf" : "+Inf");
@@ -326,9 +321,56 @@ void align_right(ShortString& text, std::int32_t len) {
   }
 }
 
-// The whole conversion; with kJump, over the decade jump and the tiny jump where it is proven to change nothing.
-template <class Real, bool kJump>
+// The digits from whole numbers (exact_digits.h), if they are certainly the steps': the digit
+// string as the steps leave it after the guard digit's step, and the decimal exponent.
+[[gnu::always_inline]] inline bool whole_number_digits(ShortString& text, std::int32_t& exponent, ExtendedBits magnitude,
+                                                      const treal_params& params, treal_type type, std::int32_t budget,
+                                                      std::int32_t f) {
+  if (f >= 0 && exact_digits::BelowEveryDecimal(magnitude, f)) {
+    // The scaling runs out of decimals below a tenth: f + 1 steps, no digit, "0." and f zeros.
+    text.assign(" ");
+    exponent = -f - 2;
+    return true;
+  }
+#if CERCHIO_EXACT_DIGITS
+  exact_digits::Digits d;
+  const bool nudged = type != treal_type::single;
+  const auto bound_of = [&](std::int32_t decade, std::int32_t p, bool tabled) {
+    return exact_digits::BoundFor(decade, p, params, nudged, tabled);
+  };
+  if (!exact_digits::DigitsOf(magnitude, budget, f, d, bound_of)) return false;
+  char digits[exact_digits::kMostDigits + 2];
+  std::int32_t n = d.count;
+  if (d.n == exact_digits::kPowers.ten[d.count]) {
+    // The carry out of the leading digit: a 1 in the guard digit's place, one decade up.
+    digits[0] = '1';
+    for (std::int32_t i = 1; i <= n; ++i) digits[i] = '0';
+    ++n;
+    exponent = d.exponent + 1;
+  } else {
+    std::uint64_t rest = d.n;
+    for (std::int32_t i = n - 1; i >= 0; --i) {
+      digits[i] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    exponent = d.exponent;
+  }
+  text.assign(" ");
+  text.append(std::string_view(digits, static_cast<std::size_t>(n)));
+  return true;
+#else
+  (void)text, (void)exponent, (void)magnitude, (void)params, (void)type, (void)budget, (void)f;
+  return false;
+#endif
+}
+
+// The ways to the same text: every step; the steps with the decade jump and the tiny jump where
+// they are proven to change nothing; and those with the digits from whole numbers first.
+enum class Way { steps, jumps, whole_numbers };
+
+template <class Real, Way kWay>
 [[gnu::always_inline]] inline ShortString StrReal(std::int32_t len, std::int32_t f, Real value, treal_type type) {
+  constexpr bool kJump = kWay != Way::steps;
   const treal_params& params = real_type_params(type);
   if (len == kDefaultWidth) len = params.default_width;
 
@@ -339,7 +381,7 @@ template <class Real, bool kJump>
     return text;
   }
 
-  const bool negative = (bits.sign_exponent & 0x8000u) != 0;
+  const bool negative = sign_bit(bits);
   const Real magnitude = real_abs(value);
 
   text.assign(" 0");
@@ -352,14 +394,17 @@ template <class Real, bool kJump>
     if (len > 0 && len < params.default_width) st.budget = len - params.exp_width - 2;
   }
 
-  GetIntPart(st, magnitude, kJump);
-  const Real t = constants<Real>().one - st.correction;
-  fraction_digits(st, magnitude > t ? real_frac(magnitude) : magnitude, f, type, kJump);
+  if (kWay != Way::whole_numbers ||
+      !whole_number_digits(text, st.exponent, real_bits(magnitude), params, type, st.budget, f)) {
+    GetIntPart(st, magnitude, kJump);
+    const Real t = constants<Real>().one - st.correction;
+    fraction_digits(st, magnitude > t ? real_frac(magnitude) : magnitude, f, type, kJump);
 
-  if (st.at(2) == '0') {
-    st.digits.erase(1);
-  } else {
-    ++st.exponent;
+    if (st.at(2) == '0') {
+      st.digits.erase(1);
+    } else {
+      ++st.exponent;
+    }
   }
   if (negative) st.at(1) = '-';
 

@@ -54,7 +54,7 @@
 #include <cstdint>
 
 #include "extended/extended.h"
-#include "conversions/decade_jump.h"
+#include "conversions/jump_fields.h"
 #include "conversions/digit_products.h"
 #include "conversions/power_of_ten_table.h"
 
@@ -81,17 +81,17 @@ class DigitRadius {
     // units 2^-68 as a value: the significand shifted up to its top bit. units >= 1.
     const int lead = std::countl_zero(units);
     distance_ = extended::real_from_bits<Real>(
-        {static_cast<std::uint16_t>(16383 + kUnitExponent + 63 - lead), units << lead});
+        extended::bits_of_power_of_two(kUnitExponent + 63 - lead, units << lead));
   }
 
   // D + D / 2^20 + 34 units, by D (1 + 2^-19) + 2^-62.
-  void after_correction() { distance_ = distance_ * from_bits(16383, 0x8000100000000000) + from_bits(16383 - 62); }
+  void after_correction() { distance_ = distance_ * from_bits(0, 0x8000100000000000) + from_bits(-62); }
   // D + 32 units, by D + 2^-62.
-  void after_adding_half() { distance_ = distance_ + from_bits(16383 - 62); }
+  void after_adding_half() { distance_ = distance_ + from_bits(-62); }
   // 10 D + 2^-60, by 10 D + 2^-58; up to D = 1/16.
   bool after_times_ten() {
-    if (!(distance_ < from_bits(16383 - 4))) return false;
-    distance_ = distance_ * extended::real_whole<Real>(10) + from_bits(16383 - 58);
+    if (!(distance_ < from_bits(-4))) return false;
+    distance_ = distance_ * extended::real_whole<Real>(10) + from_bits(-58);
     return true;
   }
 
@@ -107,14 +107,15 @@ class DigitRadius {
   // 1/16 on, a distance the next step refuses, as it refuses this one.
   digit_products::Distance whole_numbers() const {
     const extended::ExtendedBits bits = extended::real_bits(distance_);
-    const int exponent = static_cast<int>(bits.sign_exponent & 0x7FFFu) - 16383;
+    const int exponent = extended::unbiased_exponent(bits);
     if (exponent >= -4) return digit_products::Distance(std::uint64_t{1} << 60);
     return digit_products::Distance(digit_products::UnitsOfTwoToMinus64(bits.significand, exponent, true));
   }
 
  private:
-  static Real from_bits(std::uint16_t exponent, std::uint64_t significand = 0x8000000000000000) {
-    return extended::real_from_bits<Real>({exponent, significand});
+  // 2^exponent, times 1 + fraction / 2^63 for another significand.
+  static Real from_bits(std::int32_t exponent, std::uint64_t significand = extended::kIntegerBit) {
+    return extended::real_from_bits<Real>(extended::bits_of_power_of_two(exponent, significand));
   }
   Real distance_;
 };
@@ -157,7 +158,7 @@ struct TinyJump {
 
 // The least magnitude the jump is not made for, 2^-99.
 template <class Real>
-inline const Real kTinyJumpCeiling = extended::real_from_bits<Real>({0x3FFF - 99, 0x8000000000000000});
+inline const Real kTinyJumpCeiling = extended::real_from_bits<Real>(extended::bits_of_power_of_two(-99));
 
 // Where the chain of m (normal, positive, below kTinyJumpCeiling) times ten up to `tenth` ends, by
 // the jump, if the count is certain; otherwise `made` is false and the chain must run.
@@ -173,16 +174,7 @@ TinyJump<Real> JumpToTenth(Real m, Real tenth) {
   const std::int32_t k = static_cast<std::int32_t>((std::int64_t{e} * 78913) >> 18) - 2;
 
   Real a = m;
-  std::int32_t multiplications = 0;
-  if (k % kExactPowers != 0) {
-    a = a * tabled_power_of_ten<Real>(k % kExactPowers);
-    ++multiplications;
-  }
-  const Real big = tabled_power_of_ten<Real>(kExactPowers);
-  for (std::int32_t left = k / kExactPowers; left > 0; --left) {
-    a = a * big;
-    ++multiplications;
-  }
+  std::int32_t multiplications = StepOverDecades(a, k, [](Real x, Real power) { return x * power; });
   const Real ten = extended::real_whole<Real>(10);
   Real before = a;
   std::int32_t count = k;

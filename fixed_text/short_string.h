@@ -58,7 +58,9 @@ class ShortString {
 
  private:
   std::uint8_t length_ = 0;
-  char chars_[kCapacity] = {};
+  // Only the first length_ characters are ever read: the rest needs no clearing on every text
+  // made, which cost the channels and conversions a 255-byte fill per number.
+  char chars_[kCapacity];
 };
 
 }  // namespace fixed_text

@@ -1,6 +1,7 @@
 // val_real on arbitrary text of up to 255 characters. Besides never crashing, the position must be
-// 0 or inside 1..length+1, a rejected text must give +0, and a number small enough that every
-// step but the last is exact must come out as the correctly rounded value strtold gives.
+// 0 or inside 1..length+1, a rejected text must give +0, a number small enough that every step but
+// the last is exact must come out as the correctly rounded value strtold gives, and value and
+// position must be those of its steps alone (the sum in the extended type from the first digit).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "check.h"
 #include "conversions/real_text.h"
+#include "conversions/val_real_by_steps.h"
 
 namespace {
 
@@ -85,6 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(SameBits(value, 0.0L), "text \"%s\": position %d with value %s", text.c_str(), code,
                Hex(value).c_str());
   }
+
+  std::int32_t stepped_code = -1;
+  const long double stepped = conversions::val_real_by_steps_in<long double>(conversions::ShortString(text), stepped_code);
+  FUZZ_CHECK(SameBits(value, stepped) && code == stepped_code, "text \"%s\": %s at %d, by the steps %s at %d",
+             text.c_str(), Hex(value).c_str(), code, Hex(stepped).c_str(), stepped_code);
 
   Shape shape;
   const bool whole = ParseWhole(text, shape);

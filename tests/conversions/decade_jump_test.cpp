@@ -3,8 +3,8 @@
 //  - wherever the jump's quotients and the chain's differ in what the digits read (a whole part,
 //    the side of s + 5 that rounds, the count), the jump must decline, and the text is the steps';
 //  - wherever the jump is taken, the chain's quotients lie inside the radius it assumed;
-//  - str_real with its jumps (this one and the tiny values' jump) gives the text and flags of
-//    str_real by its steps alone, over every exponent of the extended format and random doubles,
+//  - str_real's steps with their jumps (this one and the tiny values' jump) give the text and
+//    flags of str_real by its steps alone, over every exponent of the extended format and random doubles,
 //    in both extended types.
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ TYPED_TEST(DecadeJump, DeclinesWhereverTheChainReadsOtherwise) {
     const TypeParam value = real_from_bits<TypeParam>(c.bits);
     ASSERT_FALSE(seen.taken) << std::hex << c.bits.sign_exponent << ":" << c.bits.significand << std::dec
                              << " kind " << static_cast<int>(seen.differs);
-    ASSERT_EQ(Text(str_real_in<TypeParam>(c.len, -1, value, c.type)),
+    ASSERT_EQ(Text(str_real_by_jumps_in<TypeParam>(c.len, -1, value, c.type)),
               Text(str_real_by_steps_in<TypeParam>(c.len, -1, value, c.type)));
   }
   // Inside its radius everywhere it was taken: the chain's errors never reach the bound.
@@ -159,7 +159,7 @@ template <class Real>
 void ExpectSameAsTheSteps(std::int32_t len, std::int32_t f, Real value, treal_type type, std::int64_t& compared) {
   using Unit = test_unit::Unit<Real>;
   Unit::clear();
-  const std::string jumped = Text(str_real_in<Real>(len, f, value, type));
+  const std::string jumped = Text(str_real_by_jumps_in<Real>(len, f, value, type));
   const unsigned jumped_flags = Unit::flags();
   Unit::clear();
   const std::string stepped = Text(str_real_by_steps_in<Real>(len, f, value, type));

@@ -8,36 +8,15 @@
 // max(e + 1 - p, -f) in the fixed one. A carry out of the leading digit (N = 10^p) shows one digit
 // more in the scientific layout.
 //
-// The margin: how far the extended steps can move x. u = 2^-64 bounds the relative error of one
-// operation rounded to nearest; (1+u)^k - 1 < k u (1 + 2^-16) for every k here.
-//  - Integer digits. q_k = q_(k-1) / 10 rounded, so q_k = x w / 10^k with w within k roundings of 1.
-//    The quotients the digits come from are below 10^18 < 2^64, where integers are exact and the
-//    rounding is monotonic: q_k >= 10M gives q_(k+1) >= M, and q_k < 10(M+1) keeps q_(k+1) below
-//    M+1 (the gap below 10(M+1), divided by ten, is more than half the gap below M+1). So
-//    floor(q_(k+1)) = floor(floor(q_k) / 10) at every step: the digits read back are exactly those
-//    of floor(q_j) for the last quotient used, and the first dropped digit rounds floor(q_(j-1)) half
-//    up. The integer part prints round(x w / 10^j) with w within `count` roundings of 1, and floor(x)
-//    exactly when no digit is dropped.
-//  - Fraction digits. The magnitude (x itself, or frac(x), which is exact) is scaled by ten K times
-//    (K = the leading zeros), nudged by the correction c (m + m c: two roundings), and the half
-//    h = 0.5 / 10^b (10^b exact for b <= 27; one rounding) is added (one rounding). Then b digits
-//    come from exact fractional parts multiplied by ten (one rounding each): with d_i the digits
-//    and r_b the last remainder, sum d_i 10^(b-i) + r_b = m 10^b w with w within b roundings of 1,
-//    so the digits are floor(m 10^b w). In all: x (1 + c) rounded half up after at most K + b + 4
-//    relative roundings, plus an error of the half below (b + 2) u units of the last digit, which is
-//    below 10 u of the value (the scaled magnitude is at least a tenth, frac(x) sits under x >= 1).
-//    A running value that rounds to exactly 1 is multiplied by ten whole (the loop's `above 1`
-//    test keeps it), one unit too many in the next digit; that needs a remainder within 10 u of a
-//    tenth, i.e. a value before the half within 10 u of a tie, which the margin below covers.
-//  - The decade. The integer count stops once a quotient is at most 1 - c, the scaling once the
-//    scaled value is at least 0.1 - c (each threshold rounded). A value up to (10 c + a few u)
-//    below a power of ten, or a few u above it, may take the neighbouring decade: a leading digit 0,
-//    or one digit fewer.
-// Hence, with beta = (count + K + 3 p + 32) u (1 + 2^-16), what str_real prints is R(v) for some v in
-// [x (1 - beta), x (1 + c') (1 + beta)], where c' = c, except for the single's row that adds no
-// nudge, and R is the exact rounding above. R is monotonic: where it gives the same N at both ends,
-// that N is the printed one. Values whose window [x (1-beta)(1-2u), x (1+beta)(1+2u) / (1 - 10c)]
-// holds a power of ten are not checked, nor those whose ends round differently.
+// The margin: how far the extended steps can move x. Its derivation lives beside the program's own
+// use of it, in conversions/exact_digits.h, where str_real takes its digits from whole numbers
+// inside it. In short: with beta = (count + K + 3 p + 32) u (1 + 2^-16), u = 2^-64, count the
+// integer digits, K the leading zeros and p the budget, what str_real prints is R(v) for some v in
+// [x (1 - beta), x (1 + c') (1 + beta)], c' the correction (none for the single's row), and R the
+// exact rounding above, which keeps the order: where it gives the same N at both ends, that N is
+// the printed one. Values whose window [x (1-beta)(1-2u), x (1+beta)(1+2u) / (1 - 10c)] holds a
+// power of ten are not checked, nor those whose ends round differently. The model applies that in
+// exact rationals, apart from the program's whole-number form of it.
 #include "tests/conversions/decimal_model.h"
 
 #include <gmpxx.h>
