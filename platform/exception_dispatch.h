@@ -61,9 +61,11 @@ struct EXCEPTION_POINTERS {
 // Runs on the faulting thread inside a signal handler: it may only record and rewrite.
 using TOP_LEVEL_EXCEPTION_FILTER = std::int32_t (*)(EXCEPTION_POINTERS* info);
 
-// Registers `filter` for every processor fault and returns the previous one; a null filter puts
-// back the actions the fault signals had before the first registration. The first registration
-// also sets up the stack the dispatch runs on and the reserve stack below. Not for the handler.
+// Registers `filter` for every processor fault and returns the previous one. A fault the filter
+// declines goes on to what the process had installed before the first registration; a null
+// filter puts all of that back: on Linux the actions of the fault signals and the alternate
+// signal stack, on Windows the top-level exception filter. The first registration also sets up
+// the stack the dispatch runs on and the reserve stack below. Not for the handler.
 TOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(TOP_LEVEL_EXCEPTION_FILTER filter);
 
 // Async-signal-safe.

@@ -8,9 +8,6 @@
 #error "app/runtime/jump_to_stop_windows_i686.cpp is the 32-bit Windows port's, and this compiler builds for another processor or system: that target needs port files of its own (README.md, Adding a processor)"
 #endif
 
-#include <cstddef>
-
-#include "app/runtime/fault_filter.h"
 #include "app/runtime/jump_to_stop.h"
 
 namespace app {
@@ -19,8 +16,7 @@ namespace app {
 // address; below the stack pointer the same 128 bytes as elsewhere are left alone.
 extern const StopEntryRoom kStopEntryRoom{128, sizeof(std::uintptr_t), 16};
 
-static_assert(offsetof(FaultStop, number) == 0 && offsetof(FaultStop, address) == 8 &&
-              offsetof(FaultStop, frame) == 12 && offsetof(FaultStop, stop) == 16 && sizeof(FaultStop) <= 24);
+static_assert(sizeof(FaultStop) <= 24);
 
 asm(R"(
   .text

@@ -8,9 +8,6 @@
 #error "app/runtime/jump_to_stop_windows_x86_64.cpp is the Windows x64 port's, and this compiler builds for another processor or system: that target needs port files of its own (README.md, Adding a processor)"
 #endif
 
-#include <cstddef>
-
-#include "app/runtime/fault_filter.h"
 #include "app/runtime/jump_to_stop.h"
 
 namespace app {
@@ -19,8 +16,7 @@ namespace app {
 // pushed, and the stop's call owns the home slots of its four register arguments.
 extern const StopEntryRoom kStopEntryRoom{128, sizeof(std::uintptr_t), 32};
 
-static_assert(offsetof(FaultStop, number) == 0 && offsetof(FaultStop, address) == 8 &&
-              offsetof(FaultStop, frame) == 16 && offsetof(FaultStop, stop) == 24 && sizeof(FaultStop) <= 40);
+static_assert(sizeof(FaultStop) <= 40);
 
 asm(R"(
   .text

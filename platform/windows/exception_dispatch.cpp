@@ -14,6 +14,9 @@ namespace {
 
 TOP_LEVEL_EXCEPTION_FILTER current_filter = nullptr;
 void* first_handler = nullptr;
+// The top-level filter the process had before the first registration, put back by a null filter.
+LPTOP_LEVEL_EXCEPTION_FILTER previous_top_level = nullptr;
+bool installed = false;
 StackBounds reserve{};
 
 constexpr std::size_t kReserveStackSize = 256u << 10;
@@ -61,7 +64,13 @@ TOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(TOP_LEVEL_EXCEPTION_FILTE
   if (filter != nullptr && reserve.top == 0) SetUpReserveStack();
   TOP_LEVEL_EXCEPTION_FILTER previous = current_filter;
   current_filter = filter;
-  ::SetUnhandledExceptionFilter(filter != nullptr ? Dispatch : nullptr);
+  if (filter != nullptr && !installed) {
+    previous_top_level = ::SetUnhandledExceptionFilter(Dispatch);
+    installed = true;
+  } else if (filter == nullptr && installed) {
+    ::SetUnhandledExceptionFilter(previous_top_level);
+    installed = false;
+  }
   // The C runtime under the program answers some faults itself (it resumes an x87 stack fault,
   // which then repeats for ever) before the search reaches the unhandled-exception filter, and
   // the search walks frames that carry no unwinding tables: the filter is asked first instead.

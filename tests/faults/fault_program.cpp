@@ -18,7 +18,9 @@
 #endif
 
 #include "app/dialogue.h"
+#include "app/runtime/exception_handlers.h"
 #include "app/runtime/fault_filter.h"
+#include "app/runtime/pending_faults.h"
 #include "app/runtime/fpu.h"
 #include "app/runtime/run_end.h"
 #include "console/text_io.h"
@@ -49,6 +51,23 @@ std::uint32_t ReadHex(int digits) {
 }
 
 #if defined(_WIN32)
+// A top-level filter a host program had installed before the program's.
+LONG WINAPI HostFilter(EXCEPTION_POINTERS*) { return EXCEPTION_CONTINUE_SEARCH; }
+
+// Removing the program's handlers puts back the top-level filter that was there before: the
+// handlers the start-up installed are replaced by a round with the host's filter underneath, and
+// what the system holds after the removal is written.
+void WriteWhetherTopLevelFilterIsPutBack() {
+  app::remove_exception_handlers();
+  ::SetUnhandledExceptionFilter(HostFilter);
+  app::install_exception_handlers();
+  app::remove_exception_handlers();
+  const bool put_back = ::SetUnhandledExceptionFilter(nullptr) == HostFilter;
+  app::install_exception_handlers();
+  console::WriteString(0, console::StdOut, put_back ? "top-level filter put back" : "top-level filter lost");
+  console::WritelnEnd(console::StdOut);
+}
+
 // Any exception code, raised through the system's own dispatch: the rows that no instruction of
 // this processor raises. The code follows the choice as eight hexadecimal digits.
 [[gnu::noinline]] void RaiseCodeFromInput() {
@@ -119,6 +138,7 @@ void main() {
     case 'w': BreakFrameLinkThenFault(); break;
 #if defined(_WIN32)
     case '#': RaiseCodeFromInput(); break;
+    case 'f': WriteWhetherTopLevelFilterIsPutBack(); break;
 #else
     // Declined faults end through the system's default action; on Windows that starts the
     // system's debugger, so the Windows program has no such cases.

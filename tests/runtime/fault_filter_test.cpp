@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "app/runtime/fault_filter.h"
+#include "app/runtime/jump_to_stop.h"
+#include "app/runtime/pending_faults.h"
 #include "app/runtime/fpu.h"
 
 namespace app {
