@@ -3,19 +3,24 @@
 # the benchmarks, and the Windows executables where the cross compilers are installed) and runs
 # the suite, the Windows program's checks under Wine included. `dist` makes the release packages
 # in dist/ with the source archive, `test-dist` tests them and builds them again elsewhere, from a
-# clone and from the source archive.
-.PHONY: setup setup-program configure configure-program build run test test-asan test-clang clean \
-        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist test-dist
+# clone and from the source archive. A bare `make` lists the targets and does nothing else.
+.PHONY: help setup setup-program configure configure-program build run test test-asan test-clang clean \
+        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist deb test-dist
+
+# Each target's line in the list is the "## " comment on its rule line.
+help: ## list the targets (what a bare `make` does)
+	@sed -n 's/^\([a-z0-9-]*\):.*## \(.*\)/\1|\2/p' $(firstword $(MAKEFILE_LIST)) | \
+	  awk -F'|' '{ printf "  make %-18s %s\n", $$1, $$2 }'
 
 # A suite or build that cannot be made here says "not built: ..." or "not run: ..." and succeeds;
 # with CERCHIO_REQUIRE_PLATFORMS=1 (CI) the same is a failure.
 missing = { echo "$(1)"; if [ "$$CERCHIO_REQUIRE_PLATFORMS" = 1 ]; then \
             echo "CERCHIO_REQUIRE_PLATFORMS=1: every platform is required"; exit 1; fi; }
 
-setup:
+setup: ## install all that builds and tests need (as root)
 	@./scripts/setup test
 
-setup-program:
+setup-program: ## install what the program alone needs
 	@./scripts/setup program
 
 # A new build directory is configured for the program alone, without the test and benchmark
@@ -26,28 +31,32 @@ configure-program: setup-program
 configure: setup
 	@cmake --preset release -DCERCHIO_TESTS=ON -DCERCHIO_BENCH=ON >/dev/null
 
-build: configure-program
+build: configure-program ## build build/cerchio alone
 	@cmake --build --preset release --target cerchio
 
-run: build
-	@./build/cerchio
+# The build's output only when it fails (scripts/run). make ends with 0, 1 or 2 and writes a line
+# of its own for any other status, so the program's own status ends make quietly with 0 (its
+# report, if any, has named the error); `scripts/run` alone passes that status through.
+run: ## build build/cerchio quietly and start it
+	@./scripts/run --build-only
+	@./build/cerchio || :
 
 # Where the cross compilers or Wine are missing, the Windows checks say that they did not run.
-test: configure build-windows
+test: configure build-windows ## build everything and run the whole suite
 	@cmake --build --preset release
 	@ctest --preset release
 
 MINGW_TOOLS = command -v x86_64-w64-mingw32-g++ >/dev/null && command -v i686-w64-mingw32-g++ >/dev/null
 
 # Both Windows executables, cross-compiled with mingw-w64.
-build-windows: setup
+build-windows: setup ## cross-compile both Windows executables
 	@if $(MINGW_TOOLS); then \
 	  cmake --preset windows >/dev/null && cmake --build --preset windows && \
 	  cmake --preset windows-i686 >/dev/null && cmake --build --preset windows-i686; \
 	else $(call missing,not built: the mingw-w64 cross compilers are not installed); fi
 
 # The x86-64 program under Wine, and the static checks of both executables.
-test-windows: configure build-windows
+test-windows: configure build-windows ## the x86-64 Windows program under Wine
 	@cmake --build --preset release
 	@ctest --preset release -L '^windows$$'
 
@@ -55,53 +64,61 @@ test-windows: configure build-windows
 # emulated x86-64 machine (scripts/x86-guest, built once and cached), one boot under qemu for the
 # suites and one under Bochs for the floating-point traps that qemu's x87 does not defer as the
 # processor does. Whichever cannot run here says "not run: <why>".
-test-windows-i686: configure build-windows
+test-windows-i686: configure build-windows ## the i686 Windows program under Wine
 	@cmake --build --preset release
 	@ctest --preset windows-i686 --verbose
 
-test-asan: setup
+test-asan: setup ## the whole suite with AddressSanitizer and UBSan
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
 	@ctest --preset asan
 
-test-clang: setup
+test-clang: setup ## the whole suite built with Clang
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang
 	@ctest --preset clang
 
 # The report's tests on a link-time-optimised program: IOCheck keeps its own frame and return
 # address, and the reader still names the dialogue's lines, when inlining crosses every file.
-LTO_TARGETS = cerchio fault_program e2e_tests fault_program_tests overflow_tests model_long_run_test dwarf_tests
-test-lto: setup
+# The tests are those labelled `report` (tests/CMakeLists.txt), whichever program holds them.
+test-lto: setup ## the report's tests on a link-time-optimised program
 	@cmake --preset lto >/dev/null
-	@cmake --build --preset lto --target $(LTO_TARGETS)
-	@ctest --preset lto -R 'e2e|Fault|Overflow|Radii|Redirect|Terminal|Broken|Agreement' -E windows
+	@cmake --build --preset lto
+	@ctest --preset lto -L '^report$$'
 
 # 64-bit ARM: cross-compiled, run under qemu-aarch64. The suite compares the program's output with
 # the x86-64 build's, so that one is built first.
 AARCH64_TOOLS = command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null
 
-build-aarch64: setup
+build-aarch64: setup ## cross-compile the 64-bit ARM program
 	@if $(AARCH64_TOOLS); then \
 	  cmake --preset aarch64 -DCERCHIO_TESTS=ON >/dev/null && cmake --build --preset aarch64; \
 	else $(call missing,not built: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
 
-test-aarch64: build build-aarch64
+test-aarch64: build build-aarch64 ## the 64-bit ARM program under qemu
 	@if $(AARCH64_TOOLS); then ctest --preset aarch64; \
 	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
 
 # The release: the source archive, two Debian packages, two zips and SHA256SUMS in dist/
 # (scripts/dist).
-dist:
+dist: ## every release package and the sources, in dist/
 	@./scripts/setup dist
 	@./scripts/dist
+
+# This machine's own Debian package alone (amd64 on Linux x86-64), with only what it needs.
+deb: ## this machine's own Debian package alone, in dist/
+	@./scripts/setup deb
+	@./scripts/dist --host
 
 # Each package as a user meets it, lintian's verdict on the Debian ones, and second builds
 # elsewhere, from a clone of the commit and from the source archive without git, compared byte for
 # byte (tests/install/packages).
-test-dist: dist
+test-dist: dist ## test the packages, and their builds elsewhere
 	@cmake -S tests/install/packages -B build-dist >/dev/null
 	@ctest --test-dir build-dist --output-on-failure
 
-clean:
-	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686 build-aarch64 build-dist dist
+# Every preset's build folder, and those the targets and scripts make beside them.
+BUILD_DIRS = $(shell sed -n 's|.*"binaryDir": *"$${sourceDir}/\([^"/]*\)".*|\1|p' CMakePresets.json) \
+             build-dist build-fuzz dist
+clean: ## remove every build folder and dist/
+	@rm -rf $(sort $(BUILD_DIRS))

@@ -23,6 +23,8 @@ amd64) multiarch=x86_64-linux-gnu libdir=/usr/lib/x86_64-linux-gnu ;;
 arm64) multiarch=aarch64-linux-gnu libdir=/usr/aarch64-linux-gnu/lib ;;
 *) echo "deb.sh: no package for the architecture $arch" >&2; exit 1 ;;
 esac
+# A program of the machine's own architecture links the machine's C library.
+[ "$(dpkg --print-architecture)" != "$arch" ] || libdir=/usr/lib/$multiarch
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,7 +40,7 @@ source=$(dirname "$0")/..
 doc=$root/usr/share/doc/cerchio
 mkdir -p "$doc" "$root/usr/share/lintian/overrides"
 gzip -9n <"$source/CHANGELOG" >"$doc/changelog.gz"
-"$(dirname "$0")/debian-copyright.sh" "$source/LICENSE" >"$doc/copyright"
+"$(dirname "$0")/debian-copyright.sh" "$source/LICENSE" "$(cat "$build/packaging/upstream-contact")" >"$doc/copyright"
 upstream=${version%-*}
 {
   echo "cerchio ($version) unstable; urgency=medium"

@@ -29,6 +29,14 @@ esac
 for name in Maintainer Section Description Installed-Size; do
   [ -n "$(field $name)" ] || { echo "FAIL: empty field $name"; exit 1; }
 done
+# The contact of the release, as cmake/contact.cmake sets it for every package and text.
+contact=$(cmake -P "$here/../../cmake/contact.cmake")
+maintainer=$(echo "$contact" | sed -n 's/^Maintainer: //p')
+homepage=$(echo "$contact" | sed -n 's/^Homepage: //p')
+bugs=$(echo "$contact" | sed -n 's/^Bugs: //p')
+echo "Maintainer: $(field Maintainer); Homepage: $(field Homepage)"
+[ "$(field Maintainer)" = "$maintainer" ] && [ "$(field Homepage)" = "$homepage" ] ||
+  { echo "FAIL: Maintainer or Homepage is not cmake/contact.cmake's"; exit 1; }
 depends=$(field Depends)
 echo "Depends: $depends"
 # The program needs the C library alone and opens nothing at run time.
@@ -77,6 +85,10 @@ echo "manual page: $heading"
 # The page is of the upstream release the package holds (the version without its Debian revision).
 echo "$heading" | grep -qF "\"cerchio ${version%-*}\"" ||
   { echo "FAIL: the manual page is not of version ${version%-*}"; exit 1; }
+zcat "$page" | grep -qxF "Report bugs to $bugs." && zcat "$page" | grep -qF "home page is $homepage" ||
+  { echo "FAIL: the manual page does not give the bug address $bugs and the home page $homepage"; exit 1; }
+grep -qxF "Upstream-Contact: $bugs" "$tmp/meta/root/usr/share/doc/cerchio/copyright" ||
+  { echo "FAIL: copyright does not name $bugs as Upstream-Contact"; exit 1; }
 zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww >/dev/null 2>"$tmp/groff.log"
 [ ! -s "$tmp/groff.log" ] || { cat "$tmp/groff.log"; echo "FAIL: groff warns about the manual page"; exit 1; }
 

@@ -24,22 +24,38 @@ echo "package: $(basename "$zip")"
 
 members=$(unzip -Z1 "$zip" | tr '\n' ' ')
 echo "members: $members"
-[ "$members" = "$folder/LICENSE.txt $folder/README.txt $folder/cerchio.exe $folder/cerchio.txt " ] ||
-  { echo "FAIL: the zip should hold exactly $folder/LICENSE.txt, README.txt, cerchio.exe and cerchio.txt"; exit 1; }
+[ "$members" = "$folder/LICENSE.txt $folder/README.txt $folder/cerchio.exe " ] ||
+  { echo "FAIL: the zip should hold exactly $folder/LICENSE.txt, README.txt and cerchio.exe"; exit 1; }
 unzip -q "$zip" -d "$tmp"
 dir=$tmp/$folder
-for text in LICENSE.txt README.txt cerchio.txt; do
+for text in LICENSE.txt README.txt; do
   lines=$(wc -l <"$dir/$text")
   crlf=$(grep -c "$(printf '\r')\$" "$dir/$text" || true)
-  echo "$text: $lines lines, $crlf ending in CR LF"
+  other=$(tr -d '\r\n' <"$dir/$text" | LC_ALL=C tr -d ' -~' | wc -c)
+  echo "$text: $lines lines, $crlf ending in CR LF, $other bytes other than printable ASCII"
   [ "$lines" -gt 10 ] && [ "$crlf" -eq "$lines" ] || { echo "FAIL: $text does not end every line with CR LF"; exit 1; }
+  [ "$other" -eq 0 ] || { echo "FAIL: $text is not plain ASCII"; exit 1; }
 done
 tr -d '\r' <"$dir/LICENSE.txt" | cmp -s - "$source/LICENSE" || { echo "FAIL: LICENSE.txt is not the text of LICENSE"; exit 1; }
-grep -q '^MIT License' "$dir/LICENSE.txt" && grep -q 'MIT License' "$dir/README.txt" ||
+tr -d '\r' <"$dir/README.txt" >"$tmp/readme"
+grep -q '^MIT License' "$dir/LICENSE.txt" && grep -q 'MIT License' "$tmp/readme" ||
   { echo "FAIL: LICENSE.txt or README.txt does not name the MIT License"; exit 1; }
-head -1 "$dir/README.txt" | grep -q "^cerchio $version " || { echo "FAIL: README.txt is not of version $version"; exit 1; }
-grep -q 'Inserisci il raggio del cerchio:' "$dir/cerchio.txt" && grep -q "cerchio $version" "$dir/cerchio.txt" ||
-  { echo "FAIL: cerchio.txt is not the manual of version $version"; exit 1; }
+head -1 "$tmp/readme" | grep -q "^cerchio $version .* for Windows\$" || { echo "FAIL: README.txt is not of version $version"; exit 1; }
+# What a Windows user needs from it, in the words of that user's own tools.
+for needed in 'Inserisci il raggio del cerchio:' 'Ctrl-Z at the start of a line, then Enter' 'double-click' \
+              'echo %ERRORLEVEL%' '$LASTEXITCODE' '0x00400000' 'addr2line -f -i -C -e cerchio.exe' \
+              'is reported at line 12, where addr2line names line 17' '150 to 162' 'gives 152' 'LICENSE.txt'; do
+  tr '\n' ' ' <"$tmp/readme" | tr -s ' ' | grep -qF -- "$needed" || { echo "FAIL: README.txt does not say \"$needed\""; exit 1; }
+done
+# Nothing of the Linux program's own: no paths of a Linux system, no Linux command lines.
+if grep -nE '/(usr|dev|etc|bin|tmp|home)/|cat -A|printf |\$ echo \$\?|man cerchio' "$tmp/readme"; then
+  echo "FAIL: README.txt speaks of the Linux program"; exit 1
+fi
+bugs=$(cmake -P "$source/cmake/contact.cmake" | sed -n 's/^Bugs: //p')
+homepage=$(cmake -P "$source/cmake/contact.cmake" | sed -n 's/^Homepage: //p')
+grep -qF "Report bugs to $bugs." "$tmp/readme" && grep -qF "$homepage" "$tmp/readme" ||
+  { echo "FAIL: README.txt does not give the bug address $bugs and the home page $homepage"; exit 1; }
+echo "README.txt: ASCII, CR LF, the Windows program's start, input end, statuses, report and license"
 
 if [ "$name" = win64 ]; then prefix=x86_64-w64-mingw32 static="$dir -" bits=64
 else prefix=i686-w64-mingw32 static="- $dir" bits=32; fi

@@ -5,6 +5,8 @@
 #   archive   the release's source archive (dist/cerchio-<version>.tar.gz) unpacked at another
 #             path, where git answers nothing (a `git` that fails comes first on PATH), as a user
 #             builds a downloaded release;
+#   export    the commit exported by `git archive` (what a forge's "source code" download holds:
+#             no .git, no MANIFEST) unpacked at another path, where git answers nothing either;
 # and its four programs and the files of its SHA256SUMS (the source archive, the two Debian
 # packages, the two zips) are compared with this checkout's build and dist/.
 #   reproducible.sh SOURCE_DIR DIST_DIR clone|archive
@@ -41,7 +43,23 @@ archive)
   PATH=$tmp/no-git:$PATH
   echo "second build: $second (unpacked from $(basename "$archive"), without git)"
   ;;
-*) echo "usage: $0 SOURCE_DIR DIST_DIR clone|archive" >&2; exit 2 ;;
+export)
+  if [ -n "$(git -C "$source" status --porcelain)" ]; then
+    echo "FAIL: $source has changes that are not committed; the export, of the commit, would not have them"
+    exit 1
+  fi
+  commit=$(git -C "$source" rev-parse HEAD)
+  mkdir -p "$tmp/elsewhere"
+  git -C "$source" archive --format=tar --prefix=cerchio-export/ "$commit" | tar -xf - -C "$tmp/elsewhere"
+  second=$tmp/elsewhere/cerchio-export
+  [ ! -e "$second/.git" ] && [ ! -e "$second/MANIFEST" ] || { echo "FAIL: the export holds .git or MANIFEST"; exit 1; }
+  mkdir "$tmp/no-git"
+  printf '#!/bin/sh\necho "git: not available to this build" >&2\nexit 127\n' >"$tmp/no-git/git"
+  chmod +x "$tmp/no-git/git"
+  PATH=$tmp/no-git:$PATH
+  echo "second build: $second (git archive of commit $commit, without git)"
+  ;;
+*) echo "usage: $0 SOURCE_DIR DIST_DIR clone|archive|export" >&2; exit 2 ;;
 esac
 echo "first build:  $source"
 start=$(date +%s)

@@ -1,7 +1,7 @@
 #!/bin/sh
 # What can be checked of the Windows executables without running them: a console program of the
 # right width, loaded at 0x00400000 without relocations, with a 16 MiB stack, importing only the
-# system's own DLLs; the 32-bit one computing doubles on the x87 alone.
+# system's own DLLs, with its version resource; the 32-bit one computing doubles on the x87 alone.
 #   check_executables.sh BUILD_X86_64|- BUILD_I686|-      ("-": that one is not asked for)
 set -u
 . "$(dirname "$0")/../support/not-run.sh"
@@ -46,6 +46,11 @@ inspect() {  # build directory, tool prefix, PE magic, file(1) words
   main=$("$2-nm" "$exe" | sed -n 's/^\([0-9a-f]*\) T _*_ZN3app4mainEv$/\1/p')
   echo "       main of the dialogue at 0x$main in $exe"
   check "$exe has the dialogue's main" test -n "$main"
+  if command -v wrestool >/dev/null 2>&1; then
+    check "$exe carries its version resource" sh "$(dirname "$0")/version_resource.sh" "$exe" "$(dirname "$0")/../.."
+  else
+    missing="$missing; wrestool (icoutils) is not installed"
+  fi
 }
 
 inspect "$1" x86_64-w64-mingw32 020b "PE32+ executable"
