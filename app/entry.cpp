@@ -1,6 +1,7 @@
 // The process entry: what runs before the dialogue. Only the programs link it; the test suites
 // bring their own entry and start the runtime's pieces themselves.
 #include "app/dialogue.h"
+#include "app/runtime/exception_handlers.h"
 #include "app/runtime/fault_filter.h"
 #include "platform/main_stack.h"
 #include "platform/process.h"

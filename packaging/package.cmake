@@ -9,11 +9,8 @@ include(${PROJECT_SOURCE_DIR}/cmake/contact.cmake)
 # (changelog.Debian.gz) stands beside the upstream one (changelog.gz).
 set(CERCHIO_DEBIAN_REVISION 1)
 set(CERCHIO_DEBIAN_VERSION ${CERCHIO_VERSION}-${CERCHIO_DEBIAN_REVISION})
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
-  set(CERCHIO_DEBIAN_ARCHITECTURE amd64)
-else()
-  set(CERCHIO_DEBIAN_ARCHITECTURE arm64)
-endif()
+# The port's row (cmake/ports.cmake) names it.
+set(CERCHIO_DEBIAN_ARCHITECTURE ${CERCHIO_PORT_DEBIAN_ARCHITECTURE})
 
 # The sections that the manual page and the Windows read-me share, as @CERCHIO_DOC_<NAME>@ in both.
 foreach(section description dialogue numbers layout buffering exit-status report addr2line license)

@@ -1,5 +1,5 @@
-// Standard handles and their byte streams, shaped after the console calls the channels were
-// designed around. On Linux a handle is a file descriptor.
+// Standard handles and their byte streams, shaped after the Windows console calls the channels
+// were designed around: on Windows a handle is the system's own, on Linux a file descriptor.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ inline constexpr std::uint32_t FILE_TYPE_DISK = 1;
 inline constexpr std::uint32_t FILE_TYPE_CHAR = 2;
 inline constexpr std::uint32_t FILE_TYPE_PIPE = 3;
 
-// Error numbers the channels see from GetLastError (the console platform's own numbering).
+// Error numbers the channels see from GetLastError: Windows' own numbering, on every system.
 inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
 inline constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
 inline constexpr std::uint32_t ERROR_WRITE_FAULT = 29;

@@ -1,5 +1,6 @@
 // Where the program reads its own line tables with the DWARF reader, each system maps the file its
-// own way; the lookup over the mapped bytes (platform/mapped_line_table.cpp) is the same everywhere.
+// own way (platform/linux/mapped_file.cpp, platform/windows/mapped_file.cpp); the lookup over the
+// mapped bytes (platform/line_table_file.cpp) is the same everywhere.
 #pragma once
 
 #include "dwarf/bytes.h"
@@ -7,7 +8,10 @@
 namespace platform {
 
 // Maps the file at `path` read-only for one lookup. What it opens, even when it fails part way,
-// stays open until CloseLineTable (platform/line_table.h).
+// stays open until UnmapFile.
 bool MapFile(const char* path, dwarf::Bytes& bytes);
+
+// Unmaps and closes what MapFile left open; nothing when it left nothing.
+void UnmapFile();
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "app/runtime/run_end.h"
 
-#include "app/runtime/fault_filter.h"
+#include "app/runtime/exception_handlers.h"
 #include "console/std_channels.h"
 #include "console/text_io.h"
 #include "platform/process.h"

@@ -43,16 +43,20 @@ static_assert(std::atomic<TOP_LEVEL_EXCEPTION_FILTER>::is_always_lock_free);
 // without a race.
 StackBounds reserve{};
 
-// The actions the fault signals had before the first registration; a null filter puts them back.
+// What the process had before the first registration, put back by a null filter: the actions of
+// the fault signals, and the alternate signal stack (a host program's, or a sanitizer's). A fault
+// the filter declines goes on to the action that was there before.
 struct sigaction previous_actions[std::size(kFaultSignals)];
+stack_t previous_stack{};
 bool handlers_installed = false;
+// The dispatch's own stack, mapped once.
+stack_t dispatch_stack{};
 
 // Async-signal-safe.
-void RestoreDefaultAction(int sig) {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(sig, &action, nullptr);
+void PutBackPreviousAction(int sig) {
+  for (std::size_t i = 0; i < std::size(kFaultSignals); ++i) {
+    if (kFaultSignals[i] == sig) sigaction(sig, &previous_actions[i], nullptr);
+  }
 }
 
 // Async-signal-safe throughout: the filter records and rewrites, nothing else runs here. errno
@@ -74,9 +78,10 @@ void Dispatch(int sig, siginfo_t* si, void* context) {
       return;
     }
   }
-  // Left to the system: the faulting instruction runs again and the default action ends the
-  // process; a signal that came from outside is raised again to the same end.
-  RestoreDefaultAction(sig);
+  // Left to what was there before: the faulting instruction runs again and meets the action
+  // installed before the program's (the default one ends the process); a signal that came from
+  // outside is raised again, to the same action.
+  PutBackPreviousAction(sig);
   if (si->si_code <= 0) raise(sig);
   errno = saved_errno;
 }
@@ -94,10 +99,8 @@ void SetUpStacks() {
   if (advised > 0 && static_cast<std::size_t>(advised) > dispatch_size) {
     dispatch_size = (static_cast<std::size_t>(advised) + page - 1) / page * page;
   }
-  stack_t dispatch_stack{};
   dispatch_stack.ss_sp = MapWithGuard(dispatch_size, page);
   dispatch_stack.ss_size = dispatch_size;
-  if (sigaltstack(&dispatch_stack, nullptr) != 0) std::abort();
 
   const auto bottom = reinterpret_cast<std::uintptr_t>(MapWithGuard(kReserveStackSize, page));
   reserve = StackBounds{bottom - page, bottom, bottom + kReserveStackSize};
@@ -111,10 +114,12 @@ TOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(TOP_LEVEL_EXCEPTION_FILTE
   if (filter == nullptr) {
     if (handlers_installed) {
       for (std::size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &previous_actions[i], nullptr);
+      sigaltstack(&previous_stack, nullptr);
     }
     handlers_installed = false;
     return previous;
   }
+  if (!handlers_installed && sigaltstack(&dispatch_stack, &previous_stack) != 0) std::abort();
   struct sigaction action {};
   action.sa_sigaction = Dispatch;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;

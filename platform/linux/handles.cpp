@@ -11,8 +11,8 @@ std::uint32_t last_error = 0;
 
 enum class Direction { reading, writing };
 
-// The channels and the run-time error numbers were laid out for the console platform's error
-// numbers, so errno is translated here once and nothing above sees an errno value.
+// The channels and the run-time error numbers were laid out for Windows' error numbers, so errno
+// is translated here once and nothing above sees an errno value.
 std::uint32_t FromErrno(int err, Direction direction) {
   switch (err) {
     case EBADF:

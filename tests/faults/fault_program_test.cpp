@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/linux/address_sanitizer.h"
 #include "run_cerchio.h"
 #include "tests/faults/fault_rows.h"
 
@@ -18,11 +19,7 @@ namespace {
 using fault_rows::Mode;
 using fault_rows::Row;
 
-#if defined(__aarch64__)
-constexpr fault_rows::System kThisSystem = fault_rows::kLinuxArm64;
-#else
-constexpr fault_rows::System kThisSystem = fault_rows::kLinuxX86_64;
-#endif
+using fault_rows::kThisSystem;
 
 class FaultTest : public ::testing::TestWithParam<Row> {};
 
@@ -31,10 +28,18 @@ TEST_P(FaultTest, EndsAsItsRowSays) {
   if ((row.systems & kThisSystem) == 0) GTEST_SKIP() << "not run: " << row.name << " is not raised here: " << row.elsewhere;
   const RunResult r = run_cerchio(In::Pipe, Out::Pipe, std::string(row.input) + "\n");
   if (row.code == 0) {
+    EXPECT_EQ(r.out, "") << escaped(r.out);
+#ifdef CERCHIO_ASAN
+    // The declined fault goes on to the action installed before the program's filter: here the
+    // address sanitizer's, which reports the fault and ends the process with its own status.
+    EXPECT_TRUE(r.err.starts_with("AddressSanitizer:DEADLYSIGNAL") && r.err.find("SEGV") != std::string::npos)
+        << escaped(r.err);
+    EXPECT_TRUE(r.exited && r.status == 1 && !r.timed_out) << describe(r);
+#else
     // Under an emulator the death is announced on standard error by the emulator itself.
     EXPECT_TRUE(r.err.empty() || r.err.starts_with("qemu: uncaught target signal")) << escaped(r.err);
-    EXPECT_EQ(r.out, "") << escaped(r.out);
     EXPECT_TRUE(!r.exited && r.signal == row.signal && !r.timed_out) << describe(r);
+#endif
     return;
   }
   const int code = fault_rows::ExpectedCode(row, kThisSystem);

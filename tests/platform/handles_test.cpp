@@ -1,4 +1,4 @@
-// The Linux handle calls: device test, reads, writes, and errno seen as the console platform's
+// The Linux handle calls: device test, reads, writes, and errno seen as Windows'
 // error numbers.
 #include <fcntl.h>
 #include <gtest/gtest.h>

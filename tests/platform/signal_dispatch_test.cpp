@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,6 +65,65 @@ TEST(FaultDispatch, ANullFilterPutsBackTheActionsFoundAtTheFirstRegistration) {
   for (int i = 0; i < 4; ++i) sigaction(kFaultSignals[i], &original[i], nullptr);
 }
 
+// A handler a host program had installed before the filter: it ends the process with a status
+// that tells a fault the processor raised from a signal a process sent.
+constexpr int kFaultSeenByHost = 42;
+constexpr int kSignalSeenByHost = 43;
+void HostHandler(int, siginfo_t* si, void*) { _exit(si->si_code > 0 ? kFaultSeenByHost : kSignalSeenByHost); }
+
+// A read of a page that allows no access: a fault the processor raises.
+void ReadInaccessiblePage() {
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(page, MAP_FAILED);
+  static_cast<void>(*static_cast<volatile char*>(page));
+}
+
+void SendSegv() { raise(SIGSEGV); }
+
+// In a child: the host's handler, then the filter over it, which declines what `fault` raises.
+void DeclineOverHostHandler(void (*fault)()) {
+  struct sigaction host {};
+  host.sa_sigaction = HostHandler;
+  host.sa_flags = SA_SIGINFO;
+  sigemptyset(&host.sa_mask);
+  sigaction(SIGSEGV, &host, nullptr);
+  SetUnhandledExceptionFilter(DeclineAll);
+  fault();
+  _exit(0);
+}
+
+TEST(FaultDispatch, ADeclinedFaultGoesToTheActionInstalledBeforeTheFilter) {
+  EXPECT_EXIT(DeclineOverHostHandler(ReadInaccessiblePage), ::testing::ExitedWithCode(kFaultSeenByHost), "");
+  EXPECT_EXIT(DeclineOverHostHandler(SendSegv), ::testing::ExitedWithCode(kSignalSeenByHost), "");
+}
+
+// In a fresh process, which has never registered a filter: a host's alternate signal stack, the
+// filter registered over it and removed. The exit status says what was found: 0 when the
+// dispatch had its own stack while registered and the host's came back.
+constexpr int kHostStackKept = 1;
+constexpr int kHostStackLost = 2;
+void RegisterAndRemoveOverHostStack(void* host_stack, std::size_t size) {
+  const stack_t host{host_stack, 0, size};
+  sigaltstack(&host, nullptr);
+  SetUnhandledExceptionFilter(DeclineAll);
+  stack_t during{};
+  sigaltstack(nullptr, &during);
+  SetUnhandledExceptionFilter(nullptr);
+  stack_t after{};
+  sigaltstack(nullptr, &after);
+  if (during.ss_sp == host_stack) _exit(kHostStackKept);
+  if (after.ss_sp != host_stack || after.ss_size != size || (after.ss_flags & SS_DISABLE) != 0) _exit(kHostStackLost);
+  _exit(0);
+}
+
+TEST(FaultDispatch, RemovalPutsBackTheAlternateStackFoundAtTheFirstRegistration) {
+  // Re-executed rather than forked: a forked child would inherit this process's registrations.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  alignas(16) static char host_stack[64 << 10];
+  EXPECT_EXIT(RegisterAndRemoveOverHostStack(host_stack, sizeof host_stack), ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, "fast");
+}
+
 // A filter that resumes the interrupted code after a ud2, as the real one does after the SSE
 // test, and on its way makes a memory copy fail, as its prefetch test may.
 int errno_seen_in_filter = 0;
@@ -72,13 +132,13 @@ std::int32_t StepOverUd2(EXCEPTION_POINTERS* info) {
   CONTEXT& ctx = *info->ContextRecord;
   std::uint8_t opcode[2] = {};
   if (info->ExceptionRecord->ExceptionCode != EXCEPTION_ILLEGAL_INSTRUCTION ||
-      !ReadProcessMemory(ctx.Rip, opcode, sizeof opcode) || opcode[0] != 0x0F || opcode[1] != 0x0B) {
+      !ReadProcessMemory(ctx.code_address, opcode, sizeof opcode) || opcode[0] != 0x0F || opcode[1] != 0x0B) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
   std::uint8_t unreadable;
   ReadProcessMemory(0, &unreadable, 1);
   errno_seen_in_filter = errno;
-  ctx.Rip += sizeof opcode;
+  ctx.code_address += sizeof opcode;
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 

@@ -72,6 +72,15 @@ TEST_P(WineFaults, EndsAsItsRowSays) {
 INSTANTIATE_TEST_SUITE_P(Rows, WineFaults, ::testing::ValuesIn(fault_rows::kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The program's handlers removed put back the top-level filter that a host had installed before
+// them; the run then ends normally, with the program's mode.
+TEST(WineHandlers, RemovalPutsBackThePreviousTopLevelFilter) {
+  const RunResult r = run_cerchio(In::Pipe, Out::Pipe, "f");
+  EXPECT_TRUE(SameBytes(r.out, exactly(std::string("top-level filter put back") + kCrLf +
+                                       fault_rows::ModeLine(Mode::kProgram, kThisSystem))));
+  EXPECT_TRUE(r.exited && r.status == 0) << describe(r);
+}
+
 // An exception code raised with RaiseException, and the run-time error and reset its row gives.
 struct RaisedCode {
   const char* name;

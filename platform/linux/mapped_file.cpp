@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/line_table.h"
 #include "platform/mapped_file.h"
 
 namespace platform {
 namespace {
 
-// What a lookup holds open; a fault that cuts it short leaves it for CloseLineTable.
+// What a lookup holds open; a fault that cuts it short leaves it for UnmapFile.
 int open_fd = -1;
 void* open_view = MAP_FAILED;
 std::size_t open_size = 0;
@@ -31,7 +30,7 @@ bool MapFile(const char* path, dwarf::Bytes& bytes) {
   return true;
 }
 
-void CloseLineTable() {
+void UnmapFile() {
   if (open_view != MAP_FAILED) munmap(open_view, open_size);
   open_view = MAP_FAILED;
   open_size = 0;

@@ -1,9 +1,9 @@
 // The lookup in a file mapped by the system's MapFile: the DWARF reader's answer over the mapped
 // bytes, turned into the line-table interface's answer in the running program's addresses.
+#include "platform/line_table_file.h"
+
 #include "dwarf/lookup.h"
 #include "dwarf/sections.h"
-#include "platform/line_table.h"
-#include "platform/line_table_file.h"
 #include "platform/mapped_file.h"
 
 namespace platform {
@@ -35,11 +35,11 @@ bool ReadFileTables(dwarf::Bytes file, std::uintptr_t base, const void* address,
 
 bool ReadLineInfo(const char* path, std::uintptr_t base, const void* address, LineInfo& info) {
   info = LineInfo{};
-  CloseLineTable();
+  UnmapFile();
   if (path == nullptr || *path == '\0') return false;
   dwarf::Bytes file;
   const bool usable = MapFile(path, file) && ReadFileTables(file, base, address, info);
-  CloseLineTable();
+  UnmapFile();
   if (!usable) info = LineInfo{};
   return usable;
 }

@@ -1,16 +1,15 @@
 // Source positions from the program's own executable file, read with the DWARF reader: no DWARF
 // library exists for this system. The file is opened read-only and shared, mapped for the length
 // of one lookup and closed again.
-#include "platform/line_table.h"
-
 #include "platform/mapped_file.h"
+
 #include "platform/windows/win32.h"
 
 namespace platform {
 
 namespace {
 
-// What a lookup holds open; a fault that cuts it short leaves it for CloseLineTable.
+// What a lookup holds open; a fault that cuts it short leaves it for UnmapFile.
 HANDLE open_file = INVALID_HANDLE_VALUE;
 HANDLE open_mapping = nullptr;
 const void* open_view = nullptr;
@@ -34,7 +33,7 @@ bool MapFile(const char* path, dwarf::Bytes& bytes) {
   return true;
 }
 
-void CloseLineTable() {
+void UnmapFile() {
   if (open_view != nullptr) UnmapViewOfFile(open_view);
   open_view = nullptr;
   if (open_mapping != nullptr) ::CloseHandle(open_mapping);

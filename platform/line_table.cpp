@@ -1,7 +1,9 @@
 // GetLineInfo on every system: find the file that holds the address, read its table, and stop
 // asking once a file turned out to have no usable table.
 #include "platform/line_table.h"
+
 #include "platform/line_table_file.h"
+#include "platform/mapped_file.h"
 #include "platform/module.h"
 
 namespace platform {
@@ -23,5 +25,7 @@ bool GetLineInfo(const void* address, LineInfo& info) {
   }
   return true;
 }
+
+void CloseLineTable() { UnmapFile(); }
 
 }  // namespace platform

@@ -1,0 +1,10 @@
+#include "app/runtime/pending_faults.h"
+
+namespace app {
+
+std::atomic<CodeAddress> ExceptEIP[kMaxPendingFaults];
+std::atomic<std::uint8_t> ExceptError[kMaxPendingFaults];
+std::atomic<bool> ResetFPU[kMaxPendingFaults];
+std::atomic<int> ExceptLevel{0};
+
+}  // namespace app

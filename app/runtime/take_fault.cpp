@@ -1,0 +1,66 @@
+#include "app/runtime/take_fault.h"
+
+#include "app/runtime/dialogue_code.h"
+#include "app/runtime/fault_table.h"
+#include "app/runtime/fpu.h"
+#include "app/runtime/pending_faults.h"
+#include "app/runtime/run_end.h"
+#include "extended/extended.h"
+#include "platform/exception_dispatch.h"
+
+namespace app {
+namespace {
+
+using namespace platform;
+
+// The frame the report's walk starts from. A fault inside the runtime (the conversion of a typed
+// number, say) would otherwise list the runtime's own frames and the return into the dialogue,
+// which the source-position lines would then describe as the dialogue's statement. The report
+// starts instead at the innermost frame on the chain whose routine is the dialogue, as for an
+// error its checks raise: the routine of the fault's own frame is the one at the fault address,
+// that of each caller frame the one its return address points into. A chain that never reaches
+// the dialogue (a program without it) keeps the fault's frame. The search goes as deep as the
+// report's walk could show, and reads frames as the walk does, because a fault may well have left
+// the chain broken.
+const Frame* FrameForStop(const Frame* fault_frame, CodeAddress fault_address) {
+  if (fault_frame == nullptr || IsDialogueCode(fault_address)) return fault_frame;
+  UntrustedFrames chain(fault_frame);
+  const Frame* frame = nullptr;
+  Frame links{};
+  for (unsigned steps = 0; steps < kFrameWalkLimit && chain.Next(frame, links); ++steps) {
+    // A caller link that does not lead up is no caller: its return address is not trusted here.
+    if (reinterpret_cast<std::uintptr_t>(links.caller) <= reinterpret_cast<std::uintptr_t>(frame)) break;
+    if (IsDialogueCode(links.return_address)) return links.caller;
+  }
+  return fault_frame;
+}
+
+}  // namespace
+
+// Runs after the handler has returned, on the faulting thread, before the stop.
+extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
+  const int level = --ExceptLevel;
+  if (ResetFPU[level]) SysResetFPU();
+  int here = 0;
+  const StackBounds reserve = ReserveStackBounds();
+  const auto here_address = reinterpret_cast<std::uintptr_t>(&here);
+  if (here_address >= reserve.bottom && here_address < reserve.top) NoteRunningOnReserveStack();
+  out->number = ExceptError[level];
+  out->address = ExceptEIP[level];
+  out->frame = FrameForStop(fault_frame, out->address);
+  out->stop = HandleErrorAddrFrame;
+}
+
+#if CERCHIO_EXTENDED_IS_SOFT
+// The software unit's traps take the road of a processor's: the code of the exception, the
+// number and reset of its row, and the stop from the dialogue's frame. They are raised by a call
+// on the thread's own stack, not by a signal, so the stop is entered directly.
+void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame) {
+  const FaultMapping mapping = MapExceptionCode(FloatingPointTrapCode(exceptions));
+  if (mapping.reset) SysResetFPU();
+  const auto fault_address = static_cast<CodeAddress>(address);
+  HandleErrorAddrFrame(mapping.number, fault_address, FrameForStop(static_cast<const Frame*>(frame), fault_address));
+}
+#endif
+
+}  // namespace app
