@@ -97,7 +97,7 @@ bool IsPrefetchInstruction(const std::uint8_t* bytes, int size) {
   return at + 1 < size && bytes[at] == kEscape && (bytes[at + 1] == 0x18 || bytes[at + 1] == 0x0D);
 }
 
-#if defined(__aarch64__)
+#if defined(__aarch64__) || defined(__wasm__)
 bool IsPrefetchAt(std::uintptr_t) { return false; }
 #else
 bool IsPrefetchAt(std::uintptr_t address) {

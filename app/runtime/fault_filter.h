@@ -74,6 +74,12 @@ std::int32_t syswin32_i386_exception_handler(platform::EXCEPTION_POINTERS* info)
 // alone; on Windows every thread of the process, since all share the stack selector recorded.
 void RecordMainThread();
 
+// Enters the stop for a fault of exception `code` at `address`, with the number and reset of its
+// row, the report starting from the dialogue's frame on the chain from `frame`: what a fault
+// raised by a call, not by a signal, does (the software unit's trap, a WebAssembly trap that the
+// embedder enters here).
+[[noreturn]] void EnterStopForFault(std::uint32_t code, CodeAddress address, const Frame* frame);
+
 // The software extended unit's trap: enters the stop with the run-time error of the exception's
 // row, at the code address of the operation that delivered it. Installed with the filter.
 [[noreturn]] void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame);

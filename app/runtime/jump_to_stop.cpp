@@ -125,6 +125,12 @@ JumpToHandleErrorFrame:
   .size JumpToHandleErrorFrame, .-JumpToHandleErrorFrame
 )");
 
+#elif defined(__wasm__)
+
+// WebAssembly has no thread context to rewrite: a trap reaches the embedder, which enters the
+// stop through cerchio_wasm_trap (app/runtime/embedder_frames.cpp). Nothing resumes here.
+extern "C" void JumpToHandleErrorFrame() { __builtin_trap(); }
+
 #else
 #error "no JumpToHandleErrorFrame for this processor and system"
 #endif

@@ -7,7 +7,7 @@
 // again after a fault whose row resets the unit, the program's own after one whose row does not.
 #include <cstdint>
 #include <string_view>
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__wasm__)
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -33,7 +33,7 @@
 
 namespace {
 
-#if defined(__aarch64__)
+#if defined(__aarch64__) || defined(__wasm__)
 // Without an x87 the mode is the software unit's, which a fault's reset restores as a whole; the
 // program has no mode of its own to load and nothing to write.
 void LoadProgramMode() {}
@@ -82,7 +82,37 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
 // The faults are raised by single instructions, so that no compiler check or sanitizer can step in
 // before the processor does. An x87 exception is delivered at the next waiting instruction, the
 // fwait that follows each one.
-#if defined(__aarch64__)
+#if defined(__wasm__)
+// Address 0 is ordinary memory in WebAssembly: an access faults only beyond the module's memory,
+// which is far smaller than the 32-bit space.
+constexpr std::uintptr_t kBeyondMemory = 0xFFFFFFF0u;
+volatile std::uintptr_t beyond_memory = kBeyondMemory;
+volatile std::int32_t zero_divisor = 0;
+volatile std::int32_t dividend = 1;
+volatile std::int32_t quotient_sink = 0;
+
+[[gnu::noinline]] void ReadBeyondMemory() {
+  KeepOwnFrame();
+  static_cast<void>(*reinterpret_cast<volatile std::uint32_t*>(beyond_memory));
+}
+
+[[gnu::noinline]] void WriteBeyondMemory() {
+  KeepOwnFrame();
+  *reinterpret_cast<volatile std::uint32_t*>(beyond_memory) = 1;
+}
+
+// WebAssembly's integer division traps on a zero divisor.
+[[gnu::noinline]] void DivideByZero() {
+  KeepOwnFrame();
+  quotient_sink = dividend / zero_divisor;
+}
+
+// The instruction that always traps.
+[[gnu::noinline]] void ExecuteIllegalInstruction() {
+  KeepOwnFrame();
+  __builtin_trap();
+}
+#elif defined(__aarch64__)
 [[gnu::noinline]] void ReadNullPointer() {
   KeepOwnFrame();
   std::uintptr_t value;
@@ -106,6 +136,9 @@ inline void KeepOwnFrame() { asm volatile("" : : "r"(__builtin_frame_address(0))
   asm volatile("udf #0");
 }
 
+#endif
+
+#if defined(__aarch64__) || defined(__wasm__)
 // The software unit's exceptions, as the x87's below: an operation leaves its exception pending,
 // and the waiting step of the next operation delivers it, through the unit's trap handler. Each
 // routine lets one more exception trap besides the start-up's three where it needs to.
@@ -274,6 +307,7 @@ const long double kHuge = 1e4000L;
 }
 #endif
 
+#if !defined(__wasm__)
 // A number typed after the choice, in hexadecimal.
 std::uint32_t ReadHex(int digits) {
   std::uint32_t value = 0;
@@ -283,8 +317,11 @@ std::uint32_t ReadHex(int digits) {
   }
   return value;
 }
+#endif
 
-#if defined(_WIN32)
+#if defined(__wasm__)
+// WebAssembly raises no fault but its traps: no signal or exception code can be sent to it.
+#elif defined(_WIN32)
 // A fault code outside the table: the system's assertion interrupt raises 0xC0000420.
 [[gnu::noinline]] void RaiseAssertionFailure() {
   KeepOwnFrame();
@@ -317,6 +354,7 @@ using test_faults::RecurseWithoutEnd;
 // fault follows: the report's walk passes this frame and faults on the next. The fault is one that
 // the walk's own does not resemble where the processor has one: an integer divide by zero on x86,
 // a null read on 64-bit ARM, whose integer divide raises nothing.
+#if !defined(__wasm__)
 [[gnu::noinline]] void BreakFrameLinkThenFault() {
   auto** link = static_cast<void**>(__builtin_frame_address(0));
   *link = reinterpret_cast<void*>(std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 17));
@@ -329,7 +367,9 @@ using test_faults::RecurseWithoutEnd;
   asm volatile("" : : : "memory");
 }
 
-#if !defined(_WIN32)
+#endif
+
+#if !defined(_WIN32) && !defined(__wasm__)
 // Sixteen faults the filter has recorded and whose resumption never ran: each is handed to the
 // filter as the platform would, on a stack of its own, then a real fault follows.
 [[gnu::noinline]] void FaultWithSixteenPending() {
@@ -358,16 +398,21 @@ void main() {
   IOCheck();
   LoadProgramMode();
   switch (choice) {
+#if defined(__wasm__)
+    case 'b': ReadBeyondMemory(); break;
+    case 'B': WriteBeyondMemory(); break;
+#else
     case 'n': ReadNullPointer(); break;
     case 's': WriteNullPointer(); break;
+    case 'w': BreakFrameLinkThenFault(); break;
+#endif
 #if defined(__x86_64__)
     case 'g': ReadNonCanonicalAddress(); break;
 #endif
     case 'd': DivideByZero(); break;
     case 'i': ExecuteIllegalInstruction(); break;
     case 'r': RecurseWithoutEnd(0); break;
-    case 'w': BreakFrameLinkThenFault(); break;
-#if defined(__aarch64__)
+#if defined(__aarch64__) || defined(__wasm__)
     case 'z': SoftDivideByZero(); break;
     case 'v': SoftInvalidOperation(); break;
     case 'o': SoftOverflow(); break;
@@ -385,7 +430,8 @@ void main() {
     case 'h': ExecuteHlt(); break;
     case 'c': ExecuteCli(); break;
 #endif
-#if defined(_WIN32)
+#if defined(__wasm__)
+#elif defined(_WIN32)
     case 'a': RaiseAssertionFailure(); break;
     case '#': RaiseCodeFromInput(); break;
 #else

@@ -1,0 +1,58 @@
+# The WebAssembly build (emscripten): the same program code over the embedder's platform layer
+# (platform/wasm/), with the software extended arithmetic, as two programs from the same objects:
+#   build-web/cerchio.js (and cerchio.wasm) for Node.js, reading and writing the process's own
+#   descriptors;
+#   build-web/site/, the static folder of the web page, whose console is a terminal in the page.
+set(CERCHIO_X87 OFF)
+add_compile_options(-Wall -Wextra)
+
+add_subdirectory(fixed_text)
+add_subdirectory(dwarf)
+add_subdirectory(platform)
+add_subdirectory(extended)
+add_subdirectory(conversions)
+add_subdirectory(console)
+add_subdirectory(app)
+
+set(embedder ${PROJECT_SOURCE_DIR}/platform/wasm)
+# What both programs need of the embedder: the module's own bytes for the source positions, its
+# stack for the frames, the trap caught and turned into the stop. -g keeps the DWARF sections in
+# the module, which the report reads as it reads an ELF or PE file's.
+set(web_link_options
+  -g -O2
+  -sEXIT_RUNTIME=1
+  -sFILESYSTEM=0
+  "-sEXPORTED_FUNCTIONS=['_main','_cerchio_wasm_trap']"
+  --js-library=${embedder}/embedder.js
+  --pre-js=${embedder}/embedder_pre.js)
+set(web_link_depends ${embedder}/embedder.js ${embedder}/embedder_pre.js)
+
+# The Node.js program: standard input and output are the process's own descriptors.
+target_link_options(cerchio PRIVATE ${web_link_options} -sENVIRONMENT=node
+  --js-library=${embedder}/host_node.js --pre-js=${embedder}/node_pre.js)
+set_target_properties(cerchio PROPERTIES
+  LINK_DEPENDS "${web_link_depends};${embedder}/host_node.js;${embedder}/node_pre.js")
+
+# The page's program: one module instance per run; a read of standard input waits for the user's
+# line through Asyncify, which unwinds the module's stack to the page's event loop and rewinds it
+# when the line is there, so the folder needs no special headers from its host.
+add_executable(cerchio_page ${PROJECT_SOURCE_DIR}/app/cerchio.cpp)
+target_link_libraries(cerchio_page PRIVATE cerchio_app)
+cerchio_program_code(cerchio_page)
+target_link_options(cerchio_page PRIVATE ${web_link_options}
+  -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createCerchio
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['cerchio_host_read']"
+  --js-library=${embedder}/host_page.js)
+set_target_properties(cerchio_page PROPERTIES
+  OUTPUT_NAME cerchio RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/site
+  LINK_DEPENDS "${web_link_depends};${embedder}/host_page.js")
+
+# The test-only program that provokes each trap WebAssembly has, for the Node suites; never shipped.
+add_executable(fault_program ${PROJECT_SOURCE_DIR}/tests/faults/fault_program.cpp)
+target_include_directories(fault_program PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(fault_program PRIVATE cerchio_app)
+cerchio_program_code(fault_program)
+target_link_options(fault_program PRIVATE ${web_link_options} -sENVIRONMENT=node
+  --js-library=${embedder}/host_node.js --pre-js=${embedder}/node_pre.js)
+set_target_properties(fault_program PROPERTIES
+  LINK_DEPENDS "${web_link_depends};${embedder}/host_node.js;${embedder}/node_pre.js")
