@@ -35,7 +35,7 @@ const Frame* MakeChain() {
 [[gnu::noinline]] EmbedderFrame FrameAtDepth(int depth) {
   platform::CaptureEmbedderFrames(1 + depth, captured);
   const Frame* frame = MakeChain();
-  return {captured.count > 0 ? AsAddress(captured.position[0] + 1) : nullptr, frame};
+  return {captured.count > 0 ? AsAddress(captured.position[0]) : nullptr, frame};
 }
 
 EmbedderFrame TrapFrame() {

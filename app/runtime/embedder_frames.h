@@ -11,15 +11,15 @@
 namespace app {
 
 struct EmbedderFrame {
-  CodeAddress address;  // the position in the routine: its instruction, or inside its call
+  CodeAddress address;  // the position in the routine: the instruction it is at (a call, a trap)
   const Frame* frame;   // the routine's frame; null when the stack does not reach that far
 };
 
 // The frame of the routine that calls this one.
 const Frame* CallerFrame();
 
-// The routine `depth` frames out from the one that calls this, with the position inside the call
-// it is making.
+// The routine `depth` frames out from the one that calls this, at the call it is making: the
+// software unit's delivery is reported at its call, as the x87 reports its waiting instruction.
 EmbedderFrame FrameAtDepth(int depth);
 
 // The routine where the trap that the embedder is entering into the stop struck, at the trapping

@@ -2,6 +2,7 @@
 // writes them (the process's own under Node.js, the page's terminal in a browser) and gives its
 // failures as the console platform's error numbers.
 #include "platform/handles.h"
+#include "platform/typed_line.h"
 
 #include "platform/wasm/embedder.h"
 
@@ -36,6 +37,10 @@ bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t& go
     return false;
   }
   got = static_cast<std::uint32_t>(n);
+  // The embedder's terminal (Node.js's, or the page's console) is the only character device a
+  // line can be typed on.
+  EndTypedLineWithCrLf([handle] { return cerchio_host_file_type(handle) == FILE_TYPE_CHAR; },
+                       static_cast<char*>(buffer), size, got);
   return true;
 }
 

@@ -18,7 +18,10 @@ namespace {
 using fault_rows::Mode;
 using fault_rows::Row;
 
-#if defined(__aarch64__)
+// A suite of the host's pointed at another system's program names that system when it is built.
+#if defined(CERCHIO_FAULT_SYSTEM)
+constexpr fault_rows::System kThisSystem = fault_rows::CERCHIO_FAULT_SYSTEM;
+#elif defined(__aarch64__)
 constexpr fault_rows::System kThisSystem = fault_rows::kLinuxArm64;
 #else
 constexpr fault_rows::System kThisSystem = fault_rows::kLinuxX86_64;
@@ -73,6 +76,9 @@ class RaisedSignalTest : public ::testing::TestWithParam<RaisedSignal> {};
 
 TEST_P(RaisedSignalTest, EndsAsItsRowSays) {
   const RaisedSignal& c = GetParam();
+  if (kThisSystem == fault_rows::kWebAssembly) {
+    GTEST_SKIP() << "not run: the WebAssembly program receives no signals: its faults are the engine's traps";
+  }
   if (kThisSystem == fault_rows::kLinuxArm64 && c.not_under_emulator != nullptr) {
     GTEST_SKIP() << "not run: " << c.not_under_emulator;
   }
