@@ -42,13 +42,30 @@ cerchio_program_code(cerchio_page)
 target_link_options(cerchio_page PRIVATE ${web_link_options}
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createCerchio
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['cerchio_host_read']"
-  --js-library=${embedder}/host_page.js)
+  --js-library=${embedder}/host_page.js --pre-js=${embedder}/page_pre.js)
 set_target_properties(cerchio_page PROPERTIES
   OUTPUT_NAME cerchio RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/site
-  LINK_DEPENDS "${web_link_depends};${embedder}/host_page.js")
+  LINK_DEPENDS "${web_link_depends};${embedder}/host_page.js;${embedder}/page_pre.js")
+
+# The rest of the static folder: the page, and the terminal from the npm package pinned by
+# web/package-lock.json (installed by make setup into web/node_modules), served from the folder
+# itself.
+set(page_sources ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_SOURCE_DIR}/web/page.css)
+set(xterm ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm/xterm)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/site/index.html ${PROJECT_BINARY_DIR}/site/xterm.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/site
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_sources} ${PROJECT_BINARY_DIR}/site/
+  COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.js ${xterm}/css/xterm.css ${xterm}/LICENSE ${PROJECT_BINARY_DIR}/site/
+  COMMAND ${CMAKE_COMMAND} -E rename ${PROJECT_BINARY_DIR}/site/LICENSE ${PROJECT_BINARY_DIR}/site/xterm-LICENSE
+  DEPENDS ${page_sources} ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
+  VERBATIM)
+add_custom_target(page ALL DEPENDS ${PROJECT_BINARY_DIR}/site/index.html ${PROJECT_BINARY_DIR}/site/xterm.js cerchio_page)
 
 # The test-only program that provokes each trap WebAssembly has, for the Node suites; never shipped.
-add_executable(fault_program ${PROJECT_SOURCE_DIR}/tests/faults/fault_program.cpp)
+add_executable(fault_program ${PROJECT_SOURCE_DIR}/tests/faults/fault_program.cpp
+                             ${PROJECT_SOURCE_DIR}/tests/faults/soft_unit_faults.cpp)
+cerchio_port_sources(fault_program tests/faults/fault_program)
 target_include_directories(fault_program PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(fault_program PRIVATE cerchio_app)
 cerchio_program_code(fault_program)

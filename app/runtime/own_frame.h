@@ -6,7 +6,7 @@
 
 #include "app/runtime/backtrace.h"
 
-#if defined(__wasm__)
+#if defined(__EMSCRIPTEN__)
 #include "app/runtime/embedder_frames.h"
 #define CERCHIO_OWN_FRAME() (::app::CallerFrame())
 #else

@@ -18,14 +18,7 @@ namespace {
 using fault_rows::Mode;
 using fault_rows::Row;
 
-// A suite of the host's pointed at another system's program names that system when it is built.
-#if defined(CERCHIO_FAULT_SYSTEM)
-constexpr fault_rows::System kThisSystem = fault_rows::CERCHIO_FAULT_SYSTEM;
-#elif defined(__aarch64__)
-constexpr fault_rows::System kThisSystem = fault_rows::kLinuxArm64;
-#else
-constexpr fault_rows::System kThisSystem = fault_rows::kLinuxX86_64;
-#endif
+using fault_rows::kThisSystem;
 
 class FaultTest : public ::testing::TestWithParam<Row> {};
 

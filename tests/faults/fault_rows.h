@@ -18,6 +18,9 @@ inline constexpr unsigned kSoftUnit = kLinuxArm64 | kWebAssembly;
 inline constexpr unsigned kProcessors = kX86 | kLinuxArm64;
 inline constexpr unsigned kEverySystem = kProcessors | kWebAssembly;
 
+// The system the Linux suite runs on, as the port gives it (fault_system_linux_<processor>.cpp).
+extern const System kThisSystem;
+
 // The floating-point mode the stop finds: the start-up's after a row that resets the unit, the
 // one the program set before the fault after a row that does not.
 enum class Mode { kStartUp, kProgram };

@@ -1,0 +1,64 @@
+// The fault program's 64-bit ARM part: the faults of its instructions, and the software unit's
+// exceptions, raised as the x87's are on x86. Without an x87 the mode is the software unit's,
+// which a fault's reset restores as a whole; the program has no mode of its own to load and
+// nothing to write.
+#if !defined(__aarch64__)
+#error "tests/faults/fault_program_aarch64.cpp is the 64-bit ARM port's, and this compiler builds for another processor"
+#endif
+
+#include <cstdint>
+
+#include "tests/faults/fault_program_port.h"
+#include "tests/faults/soft_unit_faults.h"
+
+namespace fault_program {
+
+void LoadProgramMode() {}
+void WriteMode() {}
+
+void ReadNullPointer() {
+  KeepOwnFrame();
+  std::uintptr_t value;
+  asm volatile("ldr %0, [%1]" : "=r"(value) : "r"(std::uintptr_t{0}) : "memory");
+}
+
+namespace {
+
+// 64-bit ARM's integer division by zero gives 0 and raises nothing: this returns normally.
+[[gnu::noinline]] void DivideByZero() {
+  KeepOwnFrame();
+  std::uint32_t quotient;
+  asm volatile("sdiv %w0, %w1, wzr" : "=r"(quotient) : "r"(1u));
+}
+
+[[gnu::noinline]] void WriteNullPointer() {
+  KeepOwnFrame();
+  asm volatile("str %0, [%1]" : : "r"(std::uintptr_t{1}), "r"(std::uintptr_t{0}) : "memory");
+}
+
+[[gnu::noinline]] void ExecuteIllegalInstruction() {
+  KeepOwnFrame();
+  asm volatile("udf #0");
+}
+
+}  // namespace
+
+// A null read: the integer divide raises nothing here.
+void (*const kFaultUnlikeTheWalks)() = ReadNullPointer;
+
+std::span<const Fault> ProcessorFaults() {
+  static constexpr Fault kFaults[] = {
+      {'s', WriteNullPointer},
+      {'d', DivideByZero},
+      {'i', ExecuteIllegalInstruction},
+      {'z', SoftDivideByZero},
+      {'v', SoftInvalidOperation},
+      {'o', SoftOverflow},
+      {'u', SoftUnderflow},
+      {'e', SoftDenormalOperand},
+      {'p', SoftInexactResult},
+  };
+  return kFaults;
+}
+
+}  // namespace fault_program
