@@ -89,7 +89,7 @@ class Console {
   }
 }
 
-const page = { term, state: 'loading', status: null, runs: 0, console: null };
+const page = { term, state: 'loading', status: null, runs: 0, console: null, module: null };
 window.cerchioPage = page;
 
 function finished(status) {
@@ -116,13 +116,24 @@ async function run() {
   if (wasmBytes === null) wasmBytes = await (await fetch('cerchio.wasm')).arrayBuffer();
   page.console = new Console();
   term.focus();
-  await createCerchio({
+  page.module = {
     wasmBinary: wasmBytes,
     cerchioConsole: page.console,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-  });
+  };
+  await createCerchio(page.module);
 }
+
+// After a read has waited, the module runs on from a promise's callback: what leaves it there (the
+// end of the run, a trap) goes where it goes from the first call, the module's own quit.
+window.addEventListener('unhandledrejection', (event) => {
+  const module = page.module;
+  if (module && module.quit) {
+    event.preventDefault();
+    module.quit(1, event.reason);
+  }
+});
 
 againButton.addEventListener('click', () => { run(); });
 run().catch((error) => { statusLine.textContent = 'La pagina non ha potuto avviare il programma: ' + error; page.state = 'failed'; });

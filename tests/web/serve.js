@@ -8,10 +8,11 @@ const path = require('path');
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
 function serve(folder) {
+  folder = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(path.resolve(folder) + path.sep)) { response.writeHead(403); response.end(); return; }
+    if (!file.startsWith(folder + path.sep)) { response.writeHead(403); response.end(); return; }
     fs.readFile(file, (error, bytes) => {
       if (error) { response.writeHead(404); response.end(); return; }
       response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
