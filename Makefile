@@ -5,7 +5,8 @@
 # in dist/ with the source archive, `test-dist` tests them and builds them again elsewhere, from a
 # clone and from the source archive.
 .PHONY: setup setup-program configure configure-program build run test test-asan test-clang clean \
-        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist test-dist
+        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist test-dist \
+        build-web test-web
 
 # A suite or build that cannot be made here says "not built: ..." or "not run: ..." and succeeds;
 # with CERCHIO_REQUIRE_PLATFORMS=1 (CI) the same is a failure.
@@ -33,7 +34,7 @@ run: build
 	@./build/cerchio
 
 # Where the cross compilers or Wine are missing, the Windows checks say that they did not run.
-test: configure build-windows
+test: configure build-windows build-web
 	@cmake --build --preset release
 	@ctest --preset release
 
@@ -90,6 +91,22 @@ test-aarch64: build build-aarch64
 	@if $(AARCH64_TOOLS); then ctest --preset aarch64; \
 	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
 
+# WebAssembly, with emscripten: build-web/cerchio.js (and .wasm) for Node.js (`node
+# build-web/cerchio.js`), build-web/site/ the static folder of the web page, and the fault program
+# for the tests. The page's terminal comes from web/node_modules (make setup runs npm ci there).
+WEB_TOOLS = command -v em++ >/dev/null && [ -d web/node_modules/@xterm/xterm ]
+
+build-web: setup
+	@if $(WEB_TOOLS); then \
+	  cmake --preset web >/dev/null && cmake --build --preset web; \
+	else $(call missing,not built: emscripten or the page's npm packages (web/node_modules) are not installed); fi
+
+# The Node.js program through the host's e2e, overflow, long-run and fault suites, and the page in
+# headless Chromium against the Linux program's terminal screen.
+test-web: configure build-web
+	@cmake --build --preset release
+	@ctest --preset release -L '^web$$'
+
 # The release: the source archive, two Debian packages, two zips and SHA256SUMS in dist/
 # (scripts/dist).
 dist:
@@ -104,4 +121,4 @@ test-dist: dist
 	@ctest --test-dir build-dist --output-on-failure
 
 clean:
-	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686 build-aarch64 build-dist dist
+	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686 build-aarch64 build-web build-dist dist
