@@ -105,7 +105,7 @@ build-web: setup
 # headless Chromium against the Linux program's terminal screen.
 test-web: configure build-web
 	@cmake --build --preset release
-	@ctest --preset release -L '^web$$'
+	@ctest --preset web
 
 # The release: the source archive, two Debian packages, two zips and SHA256SUMS in dist/
 # (scripts/dist).

@@ -33,6 +33,9 @@
 #include "extended/fpu_fields.h"
 #include "platform/exception_dispatch.h"
 #include "tests/faults/fault_program_port.h"
+#if !CERCHIO_EXTENDED_X87
+#include "tests/faults/soft_unit_faults.h"
+#endif
 #include "tests/faults/unbounded_recursion.h"
 
 #if defined(_WIN32)
@@ -122,6 +125,11 @@ void main() {
   for (const Fault& fault : ProcessorFaults()) {
     if (fault.choice == choice && fault.raise != nullptr) fault.raise();
   }
+#if !CERCHIO_EXTENDED_X87
+  for (const Fault& fault : SoftUnitFaults()) {
+    if (fault.choice == choice) fault.raise();
+  }
+#endif
   switch (choice) {
     case 'n': ReadNullPointer(); break;
     case 'r': RecurseWithoutEnd(0); break;

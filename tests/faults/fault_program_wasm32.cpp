@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "tests/faults/fault_program_port.h"
-#include "tests/faults/soft_unit_faults.h"
 
 namespace fault_program {
 
@@ -65,12 +64,6 @@ std::span<const Fault> ProcessorFaults() {
       {'B', WriteBeyondMemory},
       {'d', DivideByZero},
       {'i', ExecuteIllegalInstruction},
-      {'z', SoftDivideByZero},
-      {'v', SoftInvalidOperation},
-      {'o', SoftOverflow},
-      {'u', SoftUnderflow},
-      {'e', SoftDenormalOperand},
-      {'p', SoftInexactResult},
   };
   return kFaults;
 }

@@ -22,9 +22,7 @@ template <typename Operation>
   asm volatile("" : : : "memory");
 }
 
-}  // namespace
-
-void SoftDivideByZero() {
+[[gnu::noinline]] void SoftDivideByZero() {
   KeepOwnFrame();
   SoftRaise(0, [] {
     const SoftExtended quotient = extended::real_whole<SoftExtended>(1) / extended::real_whole<SoftExtended>(zero_operand);
@@ -33,7 +31,7 @@ void SoftDivideByZero() {
 }
 
 // Zero divided by zero has no value at all: an invalid operation.
-void SoftInvalidOperation() {
+[[gnu::noinline]] void SoftInvalidOperation() {
   KeepOwnFrame();
   SoftRaise(0, [] {
     const SoftExtended zero = extended::real_whole<SoftExtended>(zero_operand);
@@ -43,13 +41,13 @@ void SoftInvalidOperation() {
 }
 
 // The largest extended value stored as a double.
-void SoftOverflow() {
+[[gnu::noinline]] void SoftOverflow() {
   KeepOwnFrame();
   SoftRaise(0, [] { extended::SoftStoreDouble(double_variable, extended::real_from_bits<SoftExtended>({0x7FFE, ~std::uint64_t{0}})); });
 }
 
 // The square of the smallest normal value.
-void SoftUnderflow() {
+[[gnu::noinline]] void SoftUnderflow() {
   KeepOwnFrame();
   SoftRaise(extended::kFpuUnderflow, [] {
     const SoftExtended tiny = extended::real_from_bits<SoftExtended>({0x0001, std::uint64_t{1} << 63});
@@ -59,7 +57,7 @@ void SoftUnderflow() {
 }
 
 // Loading the smallest denormal double.
-void SoftDenormalOperand() {
+[[gnu::noinline]] void SoftDenormalOperand() {
   KeepOwnFrame();
   double_variable = 0x1p-1074;
   SoftRaise(extended::kFpuDenormal, [] {
@@ -70,10 +68,20 @@ void SoftDenormalOperand() {
 
 // A third stored as a double loses digits. The division itself is inexact too: it runs before the
 // exception traps.
-void SoftInexactResult() {
+[[gnu::noinline]] void SoftInexactResult() {
   KeepOwnFrame();
   const SoftExtended third = extended::real_whole<SoftExtended>(1) / extended::real_whole<SoftExtended>(3);
   SoftRaise(extended::kFpuInexact, [third] { extended::SoftStoreDouble(double_variable, third); });
+}
+
+}  // namespace
+
+std::span<const Fault> SoftUnitFaults() {
+  static constexpr Fault kFaults[] = {
+      {'z', SoftDivideByZero}, {'v', SoftInvalidOperation}, {'o', SoftOverflow},
+      {'u', SoftUnderflow},    {'e', SoftDenormalOperand},  {'p', SoftInexactResult},
+  };
+  return kFaults;
 }
 
 }  // namespace fault_program

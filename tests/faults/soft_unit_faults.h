@@ -5,13 +5,13 @@
 // keeps its own frame.
 #pragma once
 
+#include <span>
+
+#include "tests/faults/fault_program_port.h"
+
 namespace fault_program {
 
-[[gnu::noinline]] void SoftDivideByZero();
-[[gnu::noinline]] void SoftInvalidOperation();
-[[gnu::noinline]] void SoftOverflow();
-[[gnu::noinline]] void SoftUnderflow();
-[[gnu::noinline]] void SoftDenormalOperand();
-[[gnu::noinline]] void SoftInexactResult();
+// The choices z, v, o, u, e and p, as the x87's rows on x86.
+std::span<const Fault> SoftUnitFaults();
 
 }  // namespace fault_program
