@@ -5,7 +5,8 @@
 # in dist/ with the source archive, `test-dist` tests them and builds them again elsewhere, from a
 # clone and from the source archive. A bare `make` lists the targets and does nothing else.
 .PHONY: help setup setup-program configure configure-program build run test test-asan test-clang clean \
-        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist deb test-dist
+        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist deb test-dist \
+        build-web test-web
 
 # Each target's line in the list is the "## " comment on its rule line.
 help: ## list the targets (what a bare `make` does)
@@ -42,7 +43,7 @@ run: ## build build/cerchio quietly and start it
 	@./build/cerchio || :
 
 # Where the cross compilers or Wine are missing, the Windows checks say that they did not run.
-test: configure build-windows ## build everything and run the whole suite
+test: configure build-windows build-web ## build everything and run the whole suite
 	@cmake --build --preset release
 	@ctest --preset release
 
@@ -98,6 +99,22 @@ build-aarch64: setup ## cross-compile the 64-bit ARM program
 test-aarch64: build build-aarch64 ## the 64-bit ARM program under qemu
 	@if $(AARCH64_TOOLS); then ctest --preset aarch64; \
 	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
+
+# WebAssembly, with emscripten: build-web/cerchio.js (and .wasm) for Node.js (`node
+# build-web/cerchio.js`), build-web/site/ the static folder of the web page, and the fault program
+# for the tests. The page's terminal comes from web/node_modules (make setup runs npm ci there).
+WEB_TOOLS = command -v em++ >/dev/null && [ -d web/node_modules/@xterm/xterm ]
+
+build-web: setup ## build the WebAssembly programs for Node.js and the page
+	@if $(WEB_TOOLS); then \
+	  cmake --preset web >/dev/null && cmake --build --preset web; \
+	else $(call missing,not built: emscripten or the page's npm packages (web/node_modules) are not installed); fi
+
+# The Node.js program through the host's e2e, overflow, long-run and fault suites, and the page in
+# headless Chromium against the Linux program's terminal screen.
+test-web: configure build-web ## the Node.js program's suites and the page in Chromium
+	@cmake --build --preset release
+	@ctest --preset web
 
 # The release: the source archive, two Debian packages, two zips and SHA256SUMS in dist/
 # (scripts/dist).

@@ -12,6 +12,7 @@ set(CERCHIO_PORTS
     "aarch64   aarch64 Linux    cmake/aarch64-linux-gnu.cmake         qemu-aarch64  software  arm64"
     "x86_64    x86     Windows  cmake/toolchains/mingw-x86_64.cmake   wine          x87       -"
     "i686      x86     Windows  cmake/toolchains/mingw-i686.cmake     wine32        x87       -"
+    "wasm32    wasm32  Emscripten /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake node software -"
 )
 
 # The concerns every port provides, each as a file <concern>_<system>_<processor>.cpp, or
@@ -33,7 +34,15 @@ set(CERCHIO_PORT_CONCERNS_Windows
     platform/windows/main_stack_entry
     tests/faults/fault_program
 )
-# Only where the software type is built, on 64-bit processors.
+# WebAssembly under an embedder (Node.js or a web page): the system is the embedder's, whose
+# layer is platform/wasm/; the one processor's files are the stop's entry, the fault program's
+# part and the answers about fault instructions.
+set(CERCHIO_PORT_CONCERNS_Emscripten
+    app/runtime/jump_to_stop
+    platform/fault_instruction
+    tests/faults/fault_program
+)
+# Only where the software type is built: on 64-bit processors, and where it is the program's own.
 set(CERCHIO_PORT_CONCERNS_SOFTWARE
     extended/soft_trap_call
 )
@@ -44,6 +53,9 @@ function(cerchio_port_processor_name name out)
     set(name x86_64)
   elseif(name MATCHES "^arm64$")
     set(name aarch64)
+  elseif(EMSCRIPTEN)
+    # emscripten's toolchain names its processor x86 for 32-bit code.
+    set(name wasm32)
   endif()
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
@@ -110,7 +122,7 @@ endfunction()
 # named at once, and defines for the whole build what the program code reads of the port.
 function(cerchio_use_port)
   set(concerns ${CERCHIO_PORT_CONCERNS_${CMAKE_SYSTEM_NAME}})
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8 OR CERCHIO_PORT_EXTENDED STREQUAL "software")
     list(APPEND concerns ${CERCHIO_PORT_CONCERNS_SOFTWARE})
   endif()
   foreach(concern ${concerns})

@@ -7,6 +7,9 @@
 #include "app/runtime/run_end.h"
 #include "extended/extended.h"
 #include "platform/exception_dispatch.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/runtime/embedder_frames.h"
+#endif
 
 namespace app {
 namespace {
@@ -51,15 +54,25 @@ extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
   out->stop = HandleErrorAddrFrame;
 }
 
+void EnterStopForFault(std::uint32_t code, CodeAddress address, const Frame* frame) {
+  const FaultMapping mapping = MapExceptionCode(code);
+  if (mapping.reset) SysResetFPU();
+  HandleErrorAddrFrame(mapping.number, address, FrameForStop(frame, address));
+}
+
 #if CERCHIO_EXTENDED_IS_SOFT
 // The software unit's traps take the road of a processor's: the code of the exception, the
 // number and reset of its row, and the stop from the dialogue's frame. They are raised by a call
 // on the thread's own stack, not by a signal, so the stop is entered directly.
 void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame) {
-  const FaultMapping mapping = MapExceptionCode(FloatingPointTrapCode(exceptions));
-  if (mapping.reset) SysResetFPU();
-  const auto fault_address = static_cast<CodeAddress>(address);
-  HandleErrorAddrFrame(mapping.number, fault_address, FrameForStop(static_cast<const Frame*>(frame), fault_address));
+#if defined(__EMSCRIPTEN__)
+  // No frame links in WebAssembly's memory: the operation and its routine's frame are read off
+  // the embedder's stack, past this routine and the unit's delivery.
+  const EmbedderFrame at = FrameAtDepth(2);
+  address = at.address;
+  frame = at.frame;
+#endif
+  EnterStopForFault(FloatingPointTrapCode(exceptions), static_cast<CodeAddress>(address), static_cast<const Frame*>(frame));
 }
 #endif
 

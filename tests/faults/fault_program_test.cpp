@@ -78,6 +78,9 @@ class RaisedSignalTest : public ::testing::TestWithParam<RaisedSignal> {};
 
 TEST_P(RaisedSignalTest, EndsAsItsRowSays) {
   const RaisedSignal& c = GetParam();
+  if (kThisSystem == fault_rows::kWebAssembly) {
+    GTEST_SKIP() << "not run: the WebAssembly program receives no signals: its faults are the engine's traps";
+  }
   if (kThisSystem == fault_rows::kLinuxArm64 && c.not_under_emulator != nullptr) {
     GTEST_SKIP() << "not run: " << c.not_under_emulator;
   }

@@ -10,10 +10,13 @@
 
 namespace fault_rows {
 
-enum System : unsigned { kLinuxX86_64 = 1, kLinuxArm64 = 2, kWindowsX86_64 = 4, kWindowsI686 = 8 };
+enum System : unsigned { kLinuxX86_64 = 1, kLinuxArm64 = 2, kWindowsX86_64 = 4, kWindowsI686 = 8, kWebAssembly = 16 };
 inline constexpr unsigned kWindows = kWindowsX86_64 | kWindowsI686;
 inline constexpr unsigned kX86 = kLinuxX86_64 | kWindows;
-inline constexpr unsigned kEverySystem = kX86 | kLinuxArm64;
+// The systems whose extended arithmetic is the software unit.
+inline constexpr unsigned kSoftUnit = kLinuxArm64 | kWebAssembly;
+inline constexpr unsigned kProcessors = kX86 | kLinuxArm64;
+inline constexpr unsigned kEverySystem = kProcessors | kWebAssembly;
 
 // The system the Linux suite runs on, as the port gives it (fault_system_linux_<processor>.cpp).
 extern const System kThisSystem;
@@ -36,11 +39,18 @@ struct Row {
 
 // Two frame lines: the faulting routine's return into the program's main, main's into the start-up.
 inline const Row kRows[] = {
-    {"null_pointer_read", "n", 216, 2, Mode::kStartUp, kEverySystem, ""},
-    {"null_pointer_write", "s", 216, 2, Mode::kStartUp, kEverySystem, ""},
+    {"null_pointer_read", "n", 216, 2, Mode::kStartUp, kProcessors,
+     "address 0 is ordinary memory in WebAssembly (the access beyond memory is its own row)"},
+    {"null_pointer_write", "s", 216, 2, Mode::kStartUp, kProcessors,
+     "address 0 is ordinary memory in WebAssembly (the access beyond memory is its own row)"},
+    // WebAssembly's out-of-bounds memory trap.
+    {"read_beyond_memory", "b", 216, 2, Mode::kStartUp, kWebAssembly,
+     "a processor's address space has no end of memory that every access is checked against"},
+    {"write_beyond_memory", "B", 216, 2, Mode::kStartUp, kWebAssembly,
+     "a processor's address space has no end of memory that every access is checked against"},
     {"non_canonical_address_read", "g", 216, 2, Mode::kStartUp, kLinuxX86_64 | kWindowsX86_64,
      "an address the processor refuses with a general-protection fault is x86-64's alone"},
-    {"integer_division_by_zero", "d", 200, 2, Mode::kStartUp, kX86,
+    {"integer_division_by_zero", "d", 200, 2, Mode::kStartUp, kX86 | kWebAssembly,
      "64-bit ARM's integer division by zero gives 0 and raises nothing"},
     // On 64-bit ARM the floating-point rows are the software unit's, through its trap handler.
     {"floating_point_division_by_zero", "z", 200, 2, Mode::kStartUp, kEverySystem, ""},
@@ -51,25 +61,30 @@ inline const Row kRows[] = {
     {"floating_point_denormal_operand", "e", 206, 2, Mode::kStartUp, kEverySystem, ""},
     {"floating_point_inexact_result", "p", 207, 2, Mode::kStartUp, kEverySystem, ""},
     {"x87_register_stack_overflow", "k", 207, 2, Mode::kStartUp, kX86, "the software unit has no register stack"},
+    // In WebAssembly the instruction that always traps is `unreachable`.
     {"illegal_instruction", "i", 216, 2, Mode::kStartUp, kEverySystem, ""},
     {"privileged_instruction_hlt", "h", 218, 2, Mode::kProgram, kX86,
-     "the fault program has no privileged instruction for 64-bit ARM"},
+     "the fault program has no privileged instruction for 64-bit ARM, and WebAssembly has none"},
     {"privileged_instruction_cli", "c", 218, 2, Mode::kProgram, kX86,
-     "the fault program has no privileged instruction for 64-bit ARM"},
+     "the fault program has no privileged instruction for 64-bit ARM, and WebAssembly has none"},
     // The report is written although the stack is used up; the walk meets its limit first.
-    {"unbounded_recursion", "r", 202, 257, Mode::kProgram, kLinuxX86_64 | kLinuxArm64,
+    // In WebAssembly the engine's call stack is used up and the embedder enters the stop.
+    {"unbounded_recursion", "r", 202, 257, Mode::kProgram, kLinuxX86_64 | kLinuxArm64 | kWebAssembly,
      "under Wine a stack overflow ends the process before any filter runs"},
     // The walk faults on the frame after the one whose link was broken: it ends there, the report
     // goes on with its empty line, and the first error stays the run's. On 64-bit ARM the first
     // fault is a null read, which the walk's own fault resembles.
-    {"read_fault_while_walking_frames", "w", 200, 2, Mode::kStartUp, kEverySystem, "", 216},
+    {"read_fault_while_walking_frames", "w", 200, 2, Mode::kStartUp, kProcessors,
+     "WebAssembly keeps no frame links in the module's memory that could be broken", 216},
     // A code outside the table, from the system's assertion interrupt.
     {"assertion_failure", "a", 217, 2, Mode::kStartUp, kWindows, "the assertion interrupt is Windows' own"},
     // Declined: no report, nothing flushed.
     {"fault_while_sixteen_are_pending", "q", 0, 0, Mode::kProgram, kLinuxX86_64 | kLinuxArm64,
-     "a declined fault starts Wine's debugger, which writes to standard output", 0, SIGSEGV},
+     "a declined fault starts Wine's debugger, which writes to standard output; WebAssembly has no "
+     "signal dispatch whose filter could be handed faults", 0, SIGSEGV},
     {"fault_of_another_thread", "t", 0, 0, Mode::kProgram, kLinuxX86_64 | kLinuxArm64,
-     "a declined fault starts Wine's debugger, which writes to standard output", 0, SIGSEGV},
+     "a declined fault starts Wine's debugger, which writes to standard output; the WebAssembly "
+     "program runs no other thread", 0, SIGSEGV},
 };
 
 inline void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -83,7 +98,7 @@ inline int ExpectedCode(const Row& row, System system) {
 // 0x1900; the program's own mode is 0x1E32 and 0x7900. The software unit has no mode words to
 // show, and the program writes nothing there.
 inline std::string ModeLine(Mode mode, System system) {
-  if (system == kLinuxArm64) return "";
+  if ((system & kSoftUnit) != 0) return "";
   return std::string(mode == Mode::kStartUp ? "x87 CW 1332, MXCSR 00001900" : "x87 CW 1E32, MXCSR 00007900") + e2e::kCrLf;
 }
 
