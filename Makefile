@@ -5,7 +5,8 @@
 # in dist/ with the source archive, `test-dist` tests them and builds them again elsewhere, from a
 # clone and from the source archive.
 .PHONY: setup setup-program configure configure-program build run test test-asan test-clang clean \
-        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist test-dist
+        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 build-riscv64 test-riscv64 \
+        build-s390x test-s390x test-lto dist test-dist
 
 # A suite or build that cannot be made here says "not built: ..." or "not run: ..." and succeeds;
 # with CERCHIO_REQUIRE_PLATFORMS=1 (CI) the same is a failure.
@@ -77,18 +78,36 @@ test-lto: setup
 	@cmake --build --preset lto --target $(LTO_TARGETS)
 	@ctest --preset lto -R 'e2e|Fault|Overflow|Radii|Redirect|Terminal|Broken|Agreement' -E windows
 
-# 64-bit ARM: cross-compiled, run under qemu-aarch64. The suite compares the program's output with
-# the x86-64 build's, so that one is built first.
-AARCH64_TOOLS = command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null
+# The Linux programs of other processors: cross-compiled with Debian's cross compiler
+# (<processor>-linux-gnu-g++), run under qemu's user-mode emulator (qemu-<processor>). Each suite
+# compares the program's output with the x86-64 build's, so that one is built first.
+cross_tools = command -v $(1)-linux-gnu-g++ >/dev/null && command -v qemu-$(1) >/dev/null
+cross_build = if $(call cross_tools,$(1)); then \
+	  cmake --preset $(1) -DCERCHIO_TESTS=ON >/dev/null && cmake --build --preset $(1); \
+	else $(call missing,not built: $(1)-linux-gnu-g++ or qemu-$(1) is not installed); fi
+cross_test = if $(call cross_tools,$(1)); then ctest --preset $(1); \
+	else $(call missing,not run: $(1)-linux-gnu-g++ or qemu-$(1) is not installed); fi
 
+# 64-bit ARM.
 build-aarch64: setup
-	@if $(AARCH64_TOOLS); then \
-	  cmake --preset aarch64 -DCERCHIO_TESTS=ON >/dev/null && cmake --build --preset aarch64; \
-	else $(call missing,not built: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
+	@$(call cross_build,aarch64)
 
 test-aarch64: build build-aarch64
-	@if $(AARCH64_TOOLS); then ctest --preset aarch64; \
-	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
+	@$(call cross_test,aarch64)
+
+# 64-bit RISC-V.
+build-riscv64: setup
+	@$(call cross_build,riscv64)
+
+test-riscv64: build build-riscv64
+	@$(call cross_test,riscv64)
+
+# IBM Z, the big-endian one: the DWARF reader meets a big-endian ELF there.
+build-s390x: setup
+	@$(call cross_build,s390x)
+
+test-s390x: build build-s390x
+	@$(call cross_test,s390x)
 
 # The release: the source archive, two Debian packages, two zips and SHA256SUMS in dist/
 # (scripts/dist).
@@ -104,4 +123,4 @@ test-dist: dist
 	@ctest --test-dir build-dist --output-on-failure
 
 clean:
-	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686 build-aarch64 build-dist dist
+	@rm -rf build build-debug build-asan build-clang build-windows build-windows-i686 build-aarch64 build-riscv64 build-s390x build-dist dist
