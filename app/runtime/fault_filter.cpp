@@ -10,8 +10,8 @@
 namespace app {
 
 std::atomic<CodeAddress> ExceptEIP[kMaxPendingFaults];
-std::atomic<std::uint8_t> ExceptError[kMaxPendingFaults];
-std::atomic<bool> ResetFPU[kMaxPendingFaults];
+std::atomic<std::uint32_t> ExceptError[kMaxPendingFaults];
+std::atomic<std::uint32_t> ResetFPU[kMaxPendingFaults];
 std::atomic<int> ExceptLevel{0};
 
 namespace {
@@ -99,7 +99,7 @@ const Frame* FrameForStop(const Frame* fault_frame, CodeAddress fault_address) {
 // Runs after the handler has returned, on the faulting thread, before the stop.
 extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
   const int level = --ExceptLevel;
-  if (ResetFPU[level]) SysResetFPU();
+  if (ResetFPU[level] != 0) SysResetFPU();
   int here = 0;
   const StackBounds reserve = ReserveStackBounds();
   if (Within(reinterpret_cast<std::uintptr_t>(&here), reserve.bottom, reserve.top)) NoteRunningOnReserveStack();

@@ -58,14 +58,16 @@ namespace app {
 
 // Faults recorded by the filter and not yet taken off by JumpToHandleErrorFrame. The filter writes
 // them inside a signal handler that interrupts the very thread that reads them afterwards, so each
-// is a lock-free atomic.
+// is a lock-free atomic. The 8-bit error number and the reset flag are each held in a word: the
+// smallest width every processor writes atomically without a lock (64-bit RISC-V's atomic
+// instructions work on words and double words only).
 inline constexpr int kMaxPendingFaults = 16;
 extern std::atomic<CodeAddress> ExceptEIP[kMaxPendingFaults];
-extern std::atomic<std::uint8_t> ExceptError[kMaxPendingFaults];
-extern std::atomic<bool> ResetFPU[kMaxPendingFaults];
+extern std::atomic<std::uint32_t> ExceptError[kMaxPendingFaults];
+extern std::atomic<std::uint32_t> ResetFPU[kMaxPendingFaults];
 extern std::atomic<int> ExceptLevel;
-static_assert(std::atomic<CodeAddress>::is_always_lock_free && std::atomic<std::uint8_t>::is_always_lock_free &&
-              std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<CodeAddress>::is_always_lock_free && std::atomic<std::uint32_t>::is_always_lock_free &&
+              std::atomic<int>::is_always_lock_free);
 
 // Called by the platform on the faulting thread; returns its disposition. Async-signal-safe.
 std::int32_t syswin32_i386_exception_handler(platform::EXCEPTION_POINTERS* info);
