@@ -1,9 +1,4 @@
 # The Windows build: the same program code over the Win32 platform layer, for x86-64 and i686.
-if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|i686")
-  message(FATAL_ERROR "the Windows program computes in the x87 80-bit format: x86-64 or i686 only")
-endif()
-set(CERCHIO_X87 ON)
-
 add_compile_options(-Wall -Wextra -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer)
 # The report walks frame links: each frame pointer must point at the saved link with the return
 # address above it. With unwinding tables the x86-64 compiler places the frame pointer anywhere
@@ -23,6 +18,7 @@ add_subdirectory(app)
 
 # The test-only program that provokes processor faults, for the Windows suite under Wine.
 add_executable(fault_program ${PROJECT_SOURCE_DIR}/tests/faults/fault_program.cpp)
+cerchio_port_sources(fault_program tests/faults/fault_program)
 target_include_directories(fault_program PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(fault_program PRIVATE cerchio_app)
 set_target_properties(fault_program PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

@@ -20,7 +20,11 @@
 #define CERCHIO_HAS_SOFT_EXTENDED 0
 #endif
 
-#if defined(__x86_64__) || defined(__i386__)
+// The port's row in cmake/ports.cmake chooses the type: x87 or software.
+#if !defined(CERCHIO_EXTENDED_X87)
+#error "the build names no extended type: the port's row in cmake/ports.cmake gives it (x87 or software)"
+#endif
+#if CERCHIO_EXTENDED_X87
 #define CERCHIO_HAS_X87 1
 #include <limits>
 
@@ -153,18 +157,13 @@ static_assert(kPiIn<long double> == 0xC.90FDAA22168C235p-2L);
 // double's range traps at the next waiting instruction, and the variable keeps its value.
 #if CERCHIO_HAS_X87
 [[gnu::always_inline]] inline Extended Load(const volatile double& variable) { return variable; }
-#if defined(__i386__)
-// On i686 the compiler evaluates in extended precision and rounds a cast to double through a
-// temporary in memory that it loads again: that load is a waiting instruction inside the store's
-// own statement, so an overflow would trap there, a statement early. One fstpl rounds and stores.
+// One fstpl rounds and stores. Where the compiler evaluates in extended precision (i686) it would
+// round a cast to double through a temporary in memory that it loads again: that load is a
+// waiting instruction inside the store's own statement, so an overflow would trap there, a
+// statement early.
 [[gnu::always_inline]] inline void Store(volatile double& variable, Extended x) {
   asm volatile("fstpl %0" : "=m"(variable) : "t"(x) : "st");
 }
-#else
-[[gnu::always_inline]] inline void Store(volatile double& variable, Extended x) {
-  variable = static_cast<double>(x);
-}
-#endif
 #else
 [[gnu::always_inline]] inline Extended Load(const volatile double& variable) { return SoftLoadDouble(variable); }
 [[gnu::always_inline]] inline void Store(volatile double& variable, Extended x) { SoftStoreDouble(variable, x); }

@@ -1,5 +1,7 @@
 #include "extended/soft_fpu.h"
 
+#include "extended/soft_trap_call.h"
+
 namespace extended {
 
 SoftFpuState soft_fpu;
@@ -23,12 +25,7 @@ void SoftFpuInit(std::uint8_t unmasked) {
   if (pending == 0 || trap_handler == nullptr) return;
   const auto* return_address = static_cast<const char*>(__builtin_return_address(0));
   const void* caller_frame = *static_cast<void* const*>(__builtin_frame_address(0));
-#if defined(__aarch64__)
-  constexpr int kCallLength = 4;
-#else
-  constexpr int kCallLength = 5;
-#endif
-  trap_handler(pending, return_address - kCallLength, caller_frame);
+  trap_handler(pending, return_address - kSoftTrapCallLength, caller_frame);
 }
 
 }  // namespace extended

@@ -15,20 +15,18 @@ constexpr int leading_zeros128(uint128 x) {
   return high != 0 ? __builtin_clzll(high) : 64 + leading_zeros64(static_cast<std::uint64_t>(x));
 }
 
-// n / d and its remainder, for n / d below 2^64 (the high half of n below d). x86-64 divides
-// 128 by 64 bits in one instruction; elsewhere the compiler's 128-bit division does it.
-inline std::uint64_t divide_wide(uint128 n, std::uint64_t d, std::uint64_t& remainder) {
-#if defined(__x86_64__)
-  std::uint64_t quotient;
-  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(static_cast<std::uint64_t>(n)),
-      "d"(static_cast<std::uint64_t>(n >> 64)), "rm"(d) : "cc");
-  return quotient;
+// n / d and its remainder, for n / d below 2^64 (the high half of n below d). A processor that
+// divides 128 by 64 bits in one instruction has a header of its own, wide_divide_<processor>.h,
+// which the build names; elsewhere the compiler's 128-bit division does it.
+#if defined(CERCHIO_WIDE_DIVIDE_HEADER)
+#include CERCHIO_WIDE_DIVIDE_HEADER
 #else
+inline std::uint64_t divide_wide(uint128 n, std::uint64_t d, std::uint64_t& remainder) {
   const auto quotient = static_cast<std::uint64_t>(n / d);
   remainder = static_cast<std::uint64_t>(n - uint128{quotient} * d);
   return quotient;
-#endif
 }
+#endif
 
 // x shifted right with every dropped bit folded into bit 0, so that a later rounding still sees
 // that something lay below.

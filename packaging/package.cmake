@@ -11,11 +11,8 @@ set(CERCHIO_MAINTAINER "cerchio maintainers <maintainers@users.noreply.c-seed-57
 # (changelog.Debian.gz) stands beside the upstream one (changelog.gz).
 set(CERCHIO_DEBIAN_REVISION 1)
 set(CERCHIO_DEBIAN_VERSION ${CERCHIO_VERSION}-${CERCHIO_DEBIAN_REVISION})
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
-  set(CERCHIO_DEBIAN_ARCHITECTURE amd64)
-else()
-  set(CERCHIO_DEBIAN_ARCHITECTURE arm64)
-endif()
+# The port's row (cmake/ports.cmake) names it.
+set(CERCHIO_DEBIAN_ARCHITECTURE ${CERCHIO_PORT_DEBIAN_ARCHITECTURE})
 
 set(packaging ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/doc/cerchio.1 ${packaging}/cerchio.1 @ONLY)

@@ -41,12 +41,12 @@ struct EXCEPTION_RECORD {
   std::uintptr_t FaultAddress;  // the data address of an access fault, else 0
 };
 
-// The registers a filter sees and may change; all others resume as they were at the fault. The
-// names are x86-64's; on 64-bit ARM they hold pc, sp and the frame-record register x29.
+// The registers a filter sees and may change; all others resume as they were at the fault. Each
+// port reads them from its processor's own and writes them back.
 struct CONTEXT {
-  std::uintptr_t Rip;
-  std::uintptr_t Rsp;
-  std::uintptr_t Rbp;
+  std::uintptr_t code_address;   // of the instruction that faulted, or where the thread resumes
+  std::uintptr_t stack_pointer;
+  std::uintptr_t frame_pointer;  // the frame record the walk starts from
   // Which thread faulted, as GetCurrentThreadId names it: on Linux the thread's own id; on
   // Windows the stack-segment selector, which every thread of the process shares, so there the
   // filter's test of the thread admits a fault of any thread.

@@ -87,23 +87,9 @@ bool IsPrivilegedInstruction(const std::uint8_t* bytes, int size) {
   return false;
 }
 
-bool IsPrivilegedInstructionAt(std::uintptr_t address) {
-  std::uint8_t bytes[kMaxInstructionLength];
-  return IsPrivilegedInstruction(bytes, ReadInstructionBytes(address, bytes));
-}
-
 bool IsPrefetchInstruction(const std::uint8_t* bytes, int size) {
   const int at = OpcodeStart(bytes, size);
   return at + 1 < size && bytes[at] == kEscape && (bytes[at + 1] == 0x18 || bytes[at + 1] == 0x0D);
 }
-
-#if defined(__aarch64__)
-bool IsPrefetchAt(std::uintptr_t) { return false; }
-#else
-bool IsPrefetchAt(std::uintptr_t address) {
-  std::uint8_t bytes[kMaxInstructionLength];
-  return IsPrefetchInstruction(bytes, ReadInstructionBytes(address, bytes));
-}
-#endif
 
 }  // namespace platform

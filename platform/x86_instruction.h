@@ -1,6 +1,7 @@
 // The x86 instruction at a fault address, read and classified: some faults are told apart only by
-// the instruction that raised them, found behind its prefixes. Everything here is
-// async-signal-safe: it runs in the signal dispatch and in the filter.
+// the instruction that raised them, found behind its prefixes. The x86 ports ask it
+// (fault_instruction_x86.cpp). Everything here is async-signal-safe: it runs in the signal
+// dispatch and in the filter.
 #pragma once
 
 #include <cstddef>
@@ -48,11 +49,9 @@ inline int ReadInstructionBytes(std::uintptr_t address, std::uint8_t (&bytes)[kM
 // Whether `bytes` (as read at the fault address, possibly cut short) begin with such an
 // instruction.
 bool IsPrivilegedInstruction(const std::uint8_t* bytes, int size);
-bool IsPrivilegedInstructionAt(std::uintptr_t address);
 
 // Prefetch hints (0F 18 and 0F 0D): an access fault they raise is no fault of the program's, and
-// the filter resumes it. 64-bit ARM's prefetches never fault, so there no fault is one.
+// the filter resumes it.
 bool IsPrefetchInstruction(const std::uint8_t* bytes, int size);
-bool IsPrefetchAt(std::uintptr_t address);
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include "app/runtime/jump_to_stop.h"
 #include "app/runtime/run_end.h"
 #include "extended/extended.h"
-#include "platform/x86_instruction.h"
+#include "platform/fault_instruction.h"
 
 namespace app {
 
@@ -24,27 +24,6 @@ static_assert(std::atomic<ThreadId>::is_always_lock_free);
 
 // Below this much stack the stop could not write its report, so it runs on the reserve stack.
 constexpr std::uintptr_t kStopRoom = 64u << 10;
-#if defined(__aarch64__)
-// The bytes below the stack pointer that a routine may use without moving it: none on Linux for
-// 64-bit ARM. A call leaves no return address on the stack there.
-constexpr std::uintptr_t kRedZone = 0;
-constexpr std::uintptr_t kReturnSlot = 0;
-#else
-constexpr std::uintptr_t kRedZone = 128;
-constexpr std::uintptr_t kReturnSlot = sizeof(std::uintptr_t);
-#endif
-// The stack above the return address that the stop's call owns: its three arguments on 32-bit
-// x86, which JumpToHandleErrorFrame writes there, the home slots of its four register arguments
-// on Windows x64; nothing where the arguments travel in registers alone. On the reserve stack the
-// return address goes this far below its top, or the stop would write beyond the stack.
-#if defined(_WIN32) && defined(__i386__)
-constexpr std::uintptr_t kArgumentRoom = 16;  // 12 bytes, rounded to keep the alignment
-#elif defined(_WIN32)
-constexpr std::uintptr_t kArgumentRoom = 32;
-#else
-constexpr std::uintptr_t kArgumentRoom = 0;
-#endif
-
 // Async-signal-safe.
 bool Within(std::uintptr_t address, std::uintptr_t low, std::uintptr_t high) { return address >= low && address < high; }
 
@@ -57,18 +36,19 @@ bool Within(std::uintptr_t address, std::uintptr_t low, std::uintptr_t high) { r
 bool ResumeInStop(CONTEXT& ctx, std::uint32_t code) {
   const StackBounds main_stack = MainStackBounds();
   const StackBounds reserve = ReserveStackBounds();
-  const bool on_reserve = Within(ctx.Rsp, reserve.guard, reserve.top);
+  const bool on_reserve = Within(ctx.stack_pointer, reserve.guard, reserve.top);
   const bool stack_used_up = code == EXCEPTION_STACK_OVERFLOW ||
-                             (main_stack.top != 0 && Within(ctx.Rsp, main_stack.guard, main_stack.bottom + kStopRoom));
+                             (main_stack.top != 0 && Within(ctx.stack_pointer, main_stack.guard, main_stack.bottom + kStopRoom));
+  const StopEntryRoom& room = kStopEntryRoom;
   const std::uintptr_t top = stack_used_up && !on_reserve && reserve.top != 0
-                                ? reserve.top - kArgumentRoom
-                                : (ctx.Rsp - kRedZone) & ~std::uintptr_t{15};
-  // Where a call leaves its return address: on the stack on x86-64, in the link register on
-  // 64-bit ARM, where JumpToHandleErrorFrame puts it from the recorded fault.
-  const std::uintptr_t slot = top - kReturnSlot;
-  if (kReturnSlot != 0 && !WriteProcessMemory(slot, &ctx.Rip, sizeof ctx.Rip)) return false;
-  ctx.Rsp = slot;
-  ctx.Rip = reinterpret_cast<std::uintptr_t>(&JumpToHandleErrorFrame);
+                                ? reserve.top - room.argument_room
+                                : (ctx.stack_pointer - room.red_zone) & ~std::uintptr_t{15};
+  // Where a call leaves its return address: on the stack, or in a link register, where
+  // JumpToHandleErrorFrame puts it from the recorded fault.
+  const std::uintptr_t slot = top - room.return_slot;
+  if (room.return_slot != 0 && !WriteProcessMemory(slot, &ctx.code_address, sizeof ctx.code_address)) return false;
+  ctx.stack_pointer = slot;
+  ctx.code_address = reinterpret_cast<std::uintptr_t>(&JumpToHandleErrorFrame);
   return true;
 }
 
@@ -116,16 +96,16 @@ std::int32_t syswin32_i386_exception_handler(EXCEPTION_POINTERS* info) {
   CONTEXT& ctx = *info->ContextRecord;
   if (ctx.Thread != main_thread.load()) return EXCEPTION_CONTINUE_SEARCH;
   const std::uint32_t code = info->ExceptionRecord->ExceptionCode;
-  if (code == EXCEPTION_ACCESS_VIOLATION && IsPrefetchAt(ctx.Rip)) return EXCEPTION_CONTINUE_EXECUTION;
-  if (code == EXCEPTION_ILLEGAL_INSTRUCTION && ctx.Rip == reinterpret_cast<std::uintptr_t>(SSETestInstruction())) {
+  if (code == EXCEPTION_ACCESS_VIOLATION && IsPrefetchAt(ctx.code_address)) return EXCEPTION_CONTINUE_EXECUTION;
+  if (code == EXCEPTION_ILLEGAL_INSTRUCTION && ctx.code_address == reinterpret_cast<std::uintptr_t>(SSETestInstruction())) {
     SSEUsable = false;
-    ctx.Rip = reinterpret_cast<std::uintptr_t>(AfterSSETestInstruction());
+    ctx.code_address = reinterpret_cast<std::uintptr_t>(AfterSSETestInstruction());
     return EXCEPTION_CONTINUE_EXECUTION;
   }
   const FaultMapping mapping = MapExceptionCode(code);
   const int level = ExceptLevel.load();
   if (level >= kMaxPendingFaults) return EXCEPTION_CONTINUE_SEARCH;
-  const auto fault_address = reinterpret_cast<CodeAddress>(ctx.Rip);
+  const auto fault_address = reinterpret_cast<CodeAddress>(ctx.code_address);
   if (!ResumeInStop(ctx, code)) return EXCEPTION_CONTINUE_SEARCH;
   ExceptEIP[level] = fault_address;
   ExceptError[level] = mapping.number;

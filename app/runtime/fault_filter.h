@@ -13,7 +13,7 @@
 //    - the dispatch (platform/linux/exception_dispatch.cpp Dispatch, or Windows' vectored
 //      handler in platform/windows/exception_dispatch.cpp) names the fault: on Linux by the
 //      rules of platform/linux/signal_table.cpp, which may read the instruction at the fault
-//      (platform/x86_instruction.h);
+//      (platform/fault_instruction.h);
 //    - the filter (syswin32_i386_exception_handler, below) admits only the main thread's faults
 //      (on Windows, where the stack selector stands for the thread and every thread of the
 //      process shares it, the faults of any thread),
@@ -29,7 +29,7 @@
 //    step 2 resets the unit before any waiting instruction (tests/windows/filter_path_x87.sh
 //    reads both Windows executables for this).
 // 2. After the handler has returned, on the faulting thread, on its own stack or, when the fault
-//    used that up, on the reserve stack (app/runtime/jump_to_stop.cpp):
+//    used that up, on the reserve stack (app/runtime/jump_to_stop_<system>_<processor>.cpp):
 //    JumpToHandleErrorFrame calls cerchio_take_fault (below), which takes the fault off the
 //    pending arrays, resets the floating-point unit if the fault's row says so, and finds the
 //    frame the report starts from by the walk of untrusted frames (app/runtime/backtrace.h).

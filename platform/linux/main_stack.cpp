@@ -1,6 +1,7 @@
 #include "platform/main_stack.h"
 
 #include "platform/linux/address_sanitizer.h"
+#include "platform/linux/main_stack_entry.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -41,43 +42,10 @@ void RunOnMainStack(void (*entry)()) {
 
 #ifdef CERCHIO_ASAN
   // The sanitizer must learn about the new stack, or it takes every frame on it for a stray one.
+  // The switch is finished on the new stack, by the port's entry.
   __sanitizer_start_switch_fiber(nullptr, reinterpret_cast<const void*>(bounds.bottom), kMainStackSize);
-  asm volatile(
-      "mov %0, %%rsp\n\t"
-      "xor %%ebp, %%ebp\n\t"
-      "mov %1, %%r12\n\t"
-      "xor %%edi, %%edi\n\t"
-      "xor %%esi, %%esi\n\t"
-      "xor %%edx, %%edx\n\t"
-      "call __sanitizer_finish_switch_fiber\n\t"
-      "call *%%r12\n\t"
-      "ud2"
-      :
-      : "r"(bounds.top), "r"(entry)
-      : "memory", "r12");
-#elif defined(__x86_64__)
-  // The call's return address is the only trace of this routine the stack walk will see.
-  asm volatile(
-      "mov %0, %%rsp\n\t"
-      "xor %%ebp, %%ebp\n\t"
-      "call *%1\n\t"
-      "ud2"
-      :
-      : "r"(bounds.top), "r"(entry)
-      : "memory");
-#elif defined(__aarch64__)
-  // The same on 64-bit ARM: a null frame record link, and the return address the call leaves in
-  // the link register, which the entry saves in its own frame record.
-  asm volatile(
-      "mov sp, %0\n\t"
-      "mov x29, xzr\n\t"
-      "blr %1\n\t"
-      "brk #0"
-      :
-      : "r"(bounds.top), "r"(entry)
-      : "memory");
 #endif
-  __builtin_unreachable();
+  EnterMainStack(bounds.top, entry);
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include "extended/fpu_fields.h"
 #include "platform/exception_dispatch.h"
 #include "platform/linux/signal_context.h"
-#include "platform/x86_instruction.h"
+#include "platform/fault_instruction.h"
 
 namespace platform {
 namespace {
@@ -70,7 +70,7 @@ bool Holds(const Rule& rule, const siginfo_t& si, const ucontext_t& uc, const St
       return (status & rule.mask) == rule.value;
     }
     case Also::kPrivilegedInstruction:
-      return IsPrivilegedInstructionAt(ReadContext(&uc, 0).Rip);
+      return IsPrivilegedInstructionAt(ReadContext(&uc, 0).code_address);
     case Also::kInMainStackGuard: {
       const auto address = reinterpret_cast<std::uintptr_t>(si.si_addr);
       return address >= main_stack.guard && address < main_stack.bottom;

@@ -1,9 +1,11 @@
 // Processor faults through the system's own exception dispatch: the registered filter is called
 // with the system's EXCEPTION_POINTERS, turned into the interface's record and context (the
-// instruction and stack pointers and the frame pointer; Rip, Rsp and Rbp stand for Eip, Esp and
-// Ebp in a 32-bit process) and written back when the filter resumes the thread.
+// port's thread_context_windows_<processor>.cpp) and written back when the filter resumes the
+// thread.
 #include "platform/exception_dispatch.h"
 
+#include "platform/windows/processor_state.h"
+#include "platform/windows/thread_context.h"
 #include "platform/windows/win32.h"
 
 namespace platform {
@@ -16,28 +18,8 @@ StackBounds reserve{};
 
 constexpr std::size_t kReserveStackSize = 256u << 10;
 
-// The stack segment register of the running thread. Every thread of a process shares it, so the
-// filter's test, which compares it with the one recorded at the start, admits a fault of any
-// thread of the process, not only the main thread's.
-ThreadId CurrentStackSegment() {
-  std::uint16_t selector = 0;
-  asm volatile("mov %%ss, %0" : "=r"(selector));
-  return selector;
-}
-
-// An unmasked x87 exception is still pending in the unit while the dispatch runs: the next
-// waiting x87 instruction, ours or the compiler's (on i686 every double, every 64-bit atomic),
-// would raise it again inside the filter, and again, until the stack is gone. So the unit's
-// exceptions are cleared before anything else; the thread's own state, the saved one in the
-// context, keeps them, and the stop resets the unit as the first thing it does once the thread
-// resumes. Clearing the live unit is sound under Windows and under Wine alike: the saved state
-// is what the thread resumes with, never the live one, which the filter owns until it returns.
-// tests/windows/filter_path_x87.sh reads both executables and fails on any waiting x87
-// instruction before this clear.
-inline void ClearPendingX87Exceptions() { asm volatile("fnclex"); }
-
 LONG WINAPI Dispatch(::EXCEPTION_POINTERS* info) {
-  ClearPendingX87Exceptions();
+  windows::ClearPendingX87Exceptions();
   TOP_LEVEL_EXCEPTION_FILTER filter = current_filter;
   if (filter == nullptr) return EXCEPTION_CONTINUE_SEARCH;
   ::CONTEXT& native = *info->ContextRecord;
@@ -46,23 +28,11 @@ LONG WINAPI Dispatch(::EXCEPTION_POINTERS* info) {
   if (fault.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && fault.NumberParameters >= 2) {
     record.FaultAddress = fault.ExceptionInformation[1];
   }
-#if defined(__x86_64__)
-  CONTEXT ctx{native.Rip, native.Rsp, native.Rbp, static_cast<ThreadId>(native.SegSs)};
-#else
-  CONTEXT ctx{native.Eip, native.Esp, native.Ebp, static_cast<ThreadId>(native.SegSs)};
-#endif
+  CONTEXT ctx = windows::ReadContext(native, static_cast<ThreadId>(native.SegSs));
   EXCEPTION_POINTERS pointers{&record, &ctx};
   const std::int32_t disposition = filter(&pointers);
   if (disposition != EXCEPTION_CONTINUE_EXECUTION) return EXCEPTION_CONTINUE_SEARCH;
-#if defined(__x86_64__)
-  native.Rip = ctx.Rip;
-  native.Rsp = ctx.Rsp;
-  native.Rbp = ctx.Rbp;
-#else
-  native.Eip = static_cast<DWORD>(ctx.Rip);
-  native.Esp = static_cast<DWORD>(ctx.Rsp);
-  native.Ebp = static_cast<DWORD>(ctx.Rbp);
-#endif
+  windows::WriteContext(native, ctx);
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
@@ -103,7 +73,7 @@ TOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(TOP_LEVEL_EXCEPTION_FILTE
   return previous;
 }
 
-ThreadId GetCurrentThreadId() { return CurrentStackSegment(); }
+ThreadId GetCurrentThreadId() { return windows::CurrentStackSegment(); }
 
 bool ReadProcessMemory(std::uintptr_t address, void* buffer, std::size_t size) {
   SIZE_T got = 0;

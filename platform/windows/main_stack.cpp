@@ -2,6 +2,7 @@
 // is called on it with a null frame link, so that the walk from main ends at the start-up code.
 #include "platform/main_stack.h"
 
+#include "platform/windows/main_stack_entry.h"
 #include "platform/windows/win32.h"
 
 namespace platform {
@@ -22,25 +23,7 @@ void RunOnMainStack(void (*entry)()) {
   GetSystemInfo(&system);
   // The lowest pages of the reservation stay the system's guard against overflow.
   bounds = StackBounds{low, low + 3 * system.dwPageSize, high};
-#if defined(__x86_64__)
-  asm volatile(
-      "xor %%ebp, %%ebp\n\t"
-      "sub $32, %%rsp\n\t"
-      "call *%0\n\t"
-      "ud2"
-      :
-      : "r"(entry)
-      : "memory");
-#else
-  asm volatile(
-      "xor %%ebp, %%ebp\n\t"
-      "call *%0\n\t"
-      "ud2"
-      :
-      : "r"(entry)
-      : "memory");
-#endif
-  __builtin_unreachable();
+  EnterMainStack(entry);
 }
 
 }  // namespace platform

@@ -18,11 +18,7 @@ namespace {
 using fault_rows::Mode;
 using fault_rows::Row;
 
-#if defined(__aarch64__)
-constexpr fault_rows::System kThisSystem = fault_rows::kLinuxArm64;
-#else
-constexpr fault_rows::System kThisSystem = fault_rows::kLinuxX86_64;
-#endif
+using fault_rows::kThisSystem;
 
 class FaultTest : public ::testing::TestWithParam<Row> {};
 

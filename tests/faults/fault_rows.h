@@ -15,6 +15,9 @@ inline constexpr unsigned kWindows = kWindowsX86_64 | kWindowsI686;
 inline constexpr unsigned kX86 = kLinuxX86_64 | kWindows;
 inline constexpr unsigned kEverySystem = kX86 | kLinuxArm64;
 
+// The system the Linux suite runs on, as the port gives it (fault_system_linux_<processor>.cpp).
+extern const System kThisSystem;
+
 // The floating-point mode the stop finds: the start-up's after a row that resets the unit, the
 // one the program set before the fault after a row that does not.
 enum class Mode { kStartUp, kProgram };

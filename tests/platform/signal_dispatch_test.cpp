@@ -70,13 +70,13 @@ std::int32_t StepOverUd2(EXCEPTION_POINTERS* info) {
   CONTEXT& ctx = *info->ContextRecord;
   std::uint8_t opcode[2] = {};
   if (info->ExceptionRecord->ExceptionCode != EXCEPTION_ILLEGAL_INSTRUCTION ||
-      !ReadProcessMemory(ctx.Rip, opcode, sizeof opcode) || opcode[0] != 0x0F || opcode[1] != 0x0B) {
+      !ReadProcessMemory(ctx.code_address, opcode, sizeof opcode) || opcode[0] != 0x0F || opcode[1] != 0x0B) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
   std::uint8_t unreadable;
   ReadProcessMemory(0, &unreadable, 1);
   errno_seen_in_filter = errno;
-  ctx.Rip += sizeof opcode;
+  ctx.code_address += sizeof opcode;
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 

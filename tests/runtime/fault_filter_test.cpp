@@ -70,19 +70,19 @@ TEST_F(FilterTest, RecordsTheFaultAndResumesInTheStopAsIfCalledFromIt) {
   const CONTEXT before = context_;
   EXPECT_EQ(Raise(EXCEPTION_FLT_OVERFLOW), EXCEPTION_CONTINUE_EXECUTION);
   ASSERT_EQ(ExceptLevel, 1);
-  EXPECT_EQ(ExceptEIP[0], reinterpret_cast<CodeAddress>(before.Rip));
+  EXPECT_EQ(ExceptEIP[0], reinterpret_cast<CodeAddress>(before.code_address));
   EXPECT_EQ(ExceptError[0], 205);
   EXPECT_TRUE(ResetFPU[0]);
 
-  EXPECT_EQ(context_.Rip, reinterpret_cast<std::uintptr_t>(&JumpToHandleErrorFrame));
-  EXPECT_EQ(context_.Rbp, before.Rbp) << "the stop walks from the fault's frame";
+  EXPECT_EQ(context_.code_address, reinterpret_cast<std::uintptr_t>(&JumpToHandleErrorFrame));
+  EXPECT_EQ(context_.frame_pointer, before.frame_pointer) << "the stop walks from the fault's frame";
   // The return address sits below the interrupted routine's red zone, aligned as at a routine's entry.
-  EXPECT_LE(context_.Rsp, before.Rsp - 128 - 8);
-  EXPECT_GT(context_.Rsp, before.Rsp - 128 - 32);
-  EXPECT_EQ(context_.Rsp % 16, 8u);
+  EXPECT_LE(context_.stack_pointer, before.stack_pointer - 128 - 8);
+  EXPECT_GT(context_.stack_pointer, before.stack_pointer - 128 - 32);
+  EXPECT_EQ(context_.stack_pointer % 16, 8u);
   std::uintptr_t return_address;
-  std::memcpy(&return_address, reinterpret_cast<const void*>(context_.Rsp), sizeof return_address);
-  EXPECT_EQ(return_address, before.Rip);
+  std::memcpy(&return_address, reinterpret_cast<const void*>(context_.stack_pointer), sizeof return_address);
+  EXPECT_EQ(return_address, before.code_address);
 }
 
 TEST_F(FilterTest, KeepsTheResetFlagOfTheTable) {
@@ -101,7 +101,7 @@ TEST_F(FilterTest, DeclinesTheSeventeenthPendingFault) {
   context_ = start;
   EXPECT_EQ(Raise(EXCEPTION_INT_DIVIDE_BY_ZERO), EXCEPTION_CONTINUE_SEARCH);
   EXPECT_EQ(ExceptLevel, kMaxPendingFaults);
-  EXPECT_EQ(context_.Rip, start.Rip);
+  EXPECT_EQ(context_.code_address, start.code_address);
 }
 
 TEST_F(FilterTest, DeclinesAFaultOfAnotherThread) {
@@ -109,27 +109,27 @@ TEST_F(FilterTest, DeclinesAFaultOfAnotherThread) {
   const CONTEXT before = context_;
   EXPECT_EQ(Raise(EXCEPTION_ACCESS_VIOLATION), EXCEPTION_CONTINUE_SEARCH);
   EXPECT_EQ(ExceptLevel, 0);
-  EXPECT_EQ(context_.Rip, before.Rip);
+  EXPECT_EQ(context_.code_address, before.code_address);
 }
 
 TEST_F(FilterTest, DeclinesWhenTheStackCannotTakeTheReturnAddress) {
-  context_.Rsp = 0x1000;  // the first page is never mapped
+  context_.stack_pointer = 0x1000;  // the first page is never mapped
   EXPECT_EQ(Raise(EXCEPTION_ACCESS_VIOLATION), EXCEPTION_CONTINUE_SEARCH);
   EXPECT_EQ(ExceptLevel, 0);
 }
 
 TEST_F(FilterTest, StepsOverTheSSETestWithoutAnError) {
   SSEUsable = true;
-  context_.Rip = reinterpret_cast<std::uintptr_t>(SSETestInstruction());
+  context_.code_address = reinterpret_cast<std::uintptr_t>(SSETestInstruction());
   EXPECT_EQ(Raise(EXCEPTION_ILLEGAL_INSTRUCTION), EXCEPTION_CONTINUE_EXECUTION);
-  EXPECT_EQ(context_.Rip, reinterpret_cast<std::uintptr_t>(AfterSSETestInstruction()));
+  EXPECT_EQ(context_.code_address, reinterpret_cast<std::uintptr_t>(AfterSSETestInstruction()));
   EXPECT_FALSE(SSEUsable);
   EXPECT_EQ(ExceptLevel, 0);
   SSEUsable = true;
 }
 
 TEST_F(FilterTest, AnotherIllegalInstructionIs216) {
-  context_.Rip = reinterpret_cast<std::uintptr_t>(AfterSSETestInstruction());
+  context_.code_address = reinterpret_cast<std::uintptr_t>(AfterSSETestInstruction());
   EXPECT_EQ(Raise(EXCEPTION_ILLEGAL_INSTRUCTION), EXCEPTION_CONTINUE_EXECUTION);
   ASSERT_EQ(ExceptLevel, 1);
   EXPECT_EQ(ExceptError[0], 216);
@@ -151,13 +151,13 @@ TEST_F(FilterTest, LetsAPrefetchRunAgainAndNothingElse) {
   };
   for (const Code& code : codes) {
     SetUp();
-    context_.Rip = reinterpret_cast<std::uintptr_t>(code.bytes);
+    context_.code_address = reinterpret_cast<std::uintptr_t>(code.bytes);
     const CONTEXT before = context_;
     EXPECT_EQ(Raise(EXCEPTION_ACCESS_VIOLATION), EXCEPTION_CONTINUE_EXECUTION) << code.name;
     if (code.prefetch) {
       EXPECT_EQ(ExceptLevel, 0) << code.name;
-      EXPECT_EQ(context_.Rip, before.Rip) << code.name;
-      EXPECT_EQ(context_.Rsp, before.Rsp) << code.name;
+      EXPECT_EQ(context_.code_address, before.code_address) << code.name;
+      EXPECT_EQ(context_.stack_pointer, before.stack_pointer) << code.name;
     } else {
       EXPECT_EQ(ExceptLevel, 1) << code.name;
       EXPECT_EQ(ExceptError[0], 216) << code.name;
@@ -166,7 +166,7 @@ TEST_F(FilterTest, LetsAPrefetchRunAgainAndNothingElse) {
 }
 
 TEST_F(FilterTest, AnUnreadableFaultAddressIsNoPrefetch) {
-  context_.Rip = 0;
+  context_.code_address = 0;
   EXPECT_EQ(Raise(EXCEPTION_ACCESS_VIOLATION), EXCEPTION_CONTINUE_EXECUTION);
   ASSERT_EQ(ExceptLevel, 1);
   EXPECT_EQ(ExceptError[0], 216);
