@@ -1,5 +1,5 @@
 # The Windows build: the same program code over the Win32 platform layer, for x86-64 and i686.
-add_compile_options(-Wall -Wextra -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer)
+add_compile_options(-Wall -Wextra -fno-omit-frame-pointer ${CERCHIO_PORT_FRAME_OPTIONS})
 # The report walks frame links: each frame pointer must point at the saved link with the return
 # address above it. With unwinding tables the x86-64 compiler places the frame pointer anywhere
 # in the frame (as the system's unwinder allows), so the program is built without them; no

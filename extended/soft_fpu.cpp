@@ -24,8 +24,7 @@ void SoftFpuInit(std::uint8_t unmasked) {
   const std::uint8_t pending = soft_fpu.status & soft_fpu.unmasked;
   if (pending == 0 || trap_handler == nullptr) return;
   const auto* return_address = static_cast<const char*>(__builtin_return_address(0));
-  const void* caller_frame = *static_cast<void* const*>(__builtin_frame_address(0));
-  trap_handler(pending, return_address - kSoftTrapCallLength, caller_frame);
+  trap_handler(pending, return_address - kSoftTrapCallLength, __builtin_frame_address(0));
 }
 
 }  // namespace extended

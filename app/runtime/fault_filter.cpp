@@ -2,6 +2,7 @@
 
 #include "app/runtime/dialogue_code.h"
 #include "app/runtime/fpu.h"
+#include "app/runtime/frame_record.h"
 #include "app/runtime/jump_to_stop.h"
 #include "app/runtime/run_end.h"
 #include "extended/extended.h"
@@ -85,7 +86,7 @@ extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
   if (Within(reinterpret_cast<std::uintptr_t>(&here), reserve.bottom, reserve.top)) NoteRunningOnReserveStack();
   out->number = ExceptError[level];
   out->address = ExceptEIP[level];
-  out->frame = FrameForStop(fault_frame, out->address);
+  out->frame = FrameForStop(FrameAtFault(reinterpret_cast<std::uintptr_t>(fault_frame)), out->address);
   out->stop = HandleErrorAddrFrame;
 }
 
@@ -124,7 +125,9 @@ void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, co
   const FaultMapping mapping = MapExceptionCode(FloatingPointTrapCode(exceptions));
   if (mapping.reset) SysResetFPU();
   const auto fault_address = static_cast<CodeAddress>(address);
-  HandleErrorAddrFrame(mapping.number, fault_address, FrameForStop(static_cast<const Frame*>(frame), fault_address));
+  // `frame` is the delivering step's: its caller holds the operation.
+  const Frame* operation_frame = get_caller_frame(static_cast<const Frame*>(frame));
+  HandleErrorAddrFrame(mapping.number, fault_address, FrameForStop(operation_frame, fault_address));
 }
 #endif
 

@@ -34,7 +34,7 @@
 //    pending arrays, resets the floating-point unit if the fault's row says so, and finds the
 //    frame the report starts from by the walk of untrusted frames (app/runtime/backtrace.h).
 //    A failed check enters here too, without a fault: HandleErrorFrame (app/runtime/run_end.cpp);
-//    and the software unit's trap on 64-bit ARM: RaiseSoftFloatingPointTrap (below).
+//    and the software unit's trap where there is no x87: RaiseSoftFloatingPointTrap (below).
 // 3. The run end (app/runtime/run_end.cpp), the stop: HandleErrorAddrFrame, Halt, the exit procedures, then
 //    the report: the number and address (backtrace.cpp FormatCodeAddress, from the start-up's
 //    record of the loaded files), the source position of the dialogue's lines
@@ -77,7 +77,8 @@ std::int32_t syswin32_i386_exception_handler(platform::EXCEPTION_POINTERS* info)
 void RecordMainThread();
 
 // The software extended unit's trap: enters the stop with the run-time error of the exception's
-// row, at the code address of the operation that delivered it. Installed with the filter.
+// row, at the code address of the operation that delivered it; `frame` is the delivering step's
+// own (extended/soft_fpu.h). Installed with the filter.
 [[noreturn]] void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame);
 
 void install_exception_handlers();
