@@ -4,11 +4,12 @@
 # the x87), the toolchain file of the preset that builds it, the emulator that runs its programs
 # on this machine ("native" where they run as they are), the extended type it computes in (the
 # x87's own, or the software type), the architecture of its Debian package ("-" on a system
-# without one), and the compiler options beyond -fno-omit-frame-pointer that make every routine
-# keep the frame record the report's walk reads (comma-separated; "-" for none). A processor
+# without one), and the compiler options the port's code relies on beyond -fno-omit-frame-pointer
+# (comma-separated; "-" for none): those that make every routine keep the frame record the
+# report's walk reads, and any other its files assume. A processor
 # without a row is refused at configure time.
 #
-#   processor family  system   toolchain file                        emulator      extended  package  frames
+#   processor family  system   toolchain file                        emulator      extended  package  options
 set(CERCHIO_PORTS
     "x86_64    x86     Linux    -                                     native        x87       amd64    -mno-omit-leaf-frame-pointer"
     "aarch64   aarch64 Linux    cmake/aarch64-linux-gnu.cmake         qemu-aarch64  software  arm64    -mno-omit-leaf-frame-pointer"

@@ -27,6 +27,9 @@
 #include "extended/fpu_fields.h"
 #include "platform/exception_dispatch.h"
 #include "tests/faults/fault_program_port.h"
+#if CERCHIO_EXTENDED_IS_SOFT
+#include "tests/faults/soft_unit_faults.h"
+#endif
 #include "tests/faults/unbounded_recursion.h"
 
 #if defined(_WIN32)
@@ -114,6 +117,11 @@ void main() {
   for (const Fault& fault : ProcessorFaults()) {
     if (fault.choice == choice && fault.raise != nullptr) fault.raise();
   }
+#if CERCHIO_EXTENDED_IS_SOFT
+  for (const Fault& fault : SoftUnitFaults()) {
+    if (fault.choice == choice) fault.raise();
+  }
+#endif
   switch (choice) {
     case 'n': ReadNullPointer(); break;
     case 'r': RecurseWithoutEnd(0); break;
