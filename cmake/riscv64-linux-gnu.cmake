@@ -1,13 +1,3 @@
-# Cross-compiling for 64-bit RISC-V Linux with Debian's cross toolchain; programs and tests run under
-# qemu's user-mode emulator with the cross C library as their root.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR riscv64)
-set(CMAKE_CXX_COMPILER riscv64-linux-gnu-g++)
-set(CMAKE_C_COMPILER riscv64-linux-gnu-gcc)
-set(CERCHIO_SYSROOT /usr/riscv64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH ${CERCHIO_SYSROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-riscv64;-L;${CERCHIO_SYSROOT})
+# Cross-compiling for 64-bit RISC-V Linux (cmake/toolchains/linux-cross.cmake), run under qemu.
+set(CERCHIO_CROSS_PROCESSOR riscv64)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchains/linux-cross.cmake)
