@@ -14,6 +14,7 @@ set(CERCHIO_PORTS
     "x86_64    x86     Linux    -                                     native        x87       amd64    -mno-omit-leaf-frame-pointer"
     "aarch64   aarch64 Linux    cmake/aarch64-linux-gnu.cmake         qemu-aarch64  software  arm64    -mno-omit-leaf-frame-pointer"
     "riscv64   riscv64 Linux    cmake/riscv64-linux-gnu.cmake         qemu-riscv64  software  riscv64  -mno-relax"
+    "s390x     s390x   Linux    cmake/s390x-linux-gnu.cmake           qemu-s390x    software  s390x    -mbackchain"
     "x86_64    x86     Windows  cmake/toolchains/mingw-x86_64.cmake   wine          x87       -        -mno-omit-leaf-frame-pointer"
     "i686      x86     Windows  cmake/toolchains/mingw-i686.cmake     wine32        x87       -        -mno-omit-leaf-frame-pointer"
 )

@@ -1,13 +1,4 @@
-# Cross-compiling for IBM Z (s390x, big-endian) Linux with Debian's cross toolchain; programs and
-# tests run under qemu's user-mode emulator with the cross C library as their root.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CERCHIO_SYSROOT /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH ${CERCHIO_SYSROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x;-L;${CERCHIO_SYSROOT})
+# Cross-compiling for IBM Z (s390x, big-endian) Linux (cmake/toolchains/linux-cross.cmake), run
+# under qemu.
+set(CERCHIO_CROSS_PROCESSOR s390x)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchains/linux-cross.cmake)
