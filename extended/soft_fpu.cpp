@@ -25,6 +25,8 @@ void SoftFpuInit(std::uint8_t unmasked) {
   if (pending == 0 || trap_handler == nullptr) return;
   const auto* return_address = static_cast<const char*>(__builtin_return_address(0));
   trap_handler(pending, return_address - kSoftTrapCallLength, __builtin_frame_address(0));
+  // Not a jump at the end: the frame handed over must stay this routine's while the handler runs.
+  asm volatile("" : : : "memory");
 }
 
 }  // namespace extended
