@@ -1,7 +1,5 @@
 // The fault program's 64-bit RISC-V part: the faults of its instructions (the software unit's
-// exceptions are in soft_unit_faults.cpp). Without an x87 the mode is the software unit's, which
-// a fault's reset restores as a whole; the program has no mode of its own to load and nothing to
-// write.
+// exceptions and the mode are in soft_unit_faults.cpp).
 #if !defined(__riscv) || __riscv_xlen != 64
 #error "tests/faults/fault_program_riscv64.cpp is the 64-bit RISC-V port's, and this compiler builds for another processor"
 #endif
@@ -21,9 +19,6 @@ inline void KeepFrameRecord() {
 }
 
 }  // namespace
-
-void LoadProgramMode() {}
-void WriteMode() {}
 
 void ReadNullPointer() {
   KeepFrameRecord();

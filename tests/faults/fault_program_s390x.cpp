@@ -1,7 +1,6 @@
 // The fault program's s390x part: the faults of its instructions (the software unit's exceptions
-// are in soft_unit_faults.cpp). Without an x87 the mode is the software unit's, which a fault's
-// reset restores as a whole; the program has no mode of its own to load and nothing to write.
-// The "a" constraints keep r0 out, which as a base register means none.
+// and the mode are in soft_unit_faults.cpp). The "a" constraints keep r0 out, which as a base
+// register means none.
 #if !defined(__s390x__)
 #error "tests/faults/fault_program_s390x.cpp is the s390x port's, and this compiler builds for another processor"
 #endif
@@ -24,9 +23,6 @@ inline void KeepFrameRecord() {
 }
 
 }  // namespace
-
-void LoadProgramMode() {}
-void WriteMode() {}
 
 void ReadNullPointer() {
   KeepFrameRecord();

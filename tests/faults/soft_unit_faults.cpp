@@ -74,6 +74,11 @@ template <typename Operation>
 }
 }  // namespace
 
+// Without an x87 the mode is the software unit's, which a fault's reset restores as a whole: the
+// program has no mode of its own to load, and nothing to write.
+void LoadProgramMode() {}
+void WriteMode() {}
+
 std::span<const Fault> SoftUnitFaults() {
   static constexpr Fault kFaults[] = {
       {'z', SoftDivideByZero}, {'v', SoftInvalidOperation}, {'o', SoftOverflow},
