@@ -5,7 +5,8 @@
 # in dist/ with the source archive, `test-dist` tests them and builds them again elsewhere, from a
 # clone and from the source archive. A bare `make` lists the targets and does nothing else.
 .PHONY: help setup setup-program configure configure-program build run test test-asan test-clang clean \
-        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist deb test-dist \
+        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 build-riscv64 test-riscv64 \
+        build-s390x test-s390x test-lto dist deb test-dist \
         build-web test-web
 
 # Each target's line in the list is the "## " comment on its rule line.
@@ -87,18 +88,36 @@ test-lto: setup ## the report's tests on a link-time-optimised program
 	@cmake --build --preset lto
 	@ctest --preset lto -L '^report$$'
 
-# 64-bit ARM: cross-compiled, run under qemu-aarch64. The suite compares the program's output with
-# the x86-64 build's, so that one is built first.
-AARCH64_TOOLS = command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null
+# The Linux programs of other processors: cross-compiled with Debian's cross compiler
+# (<processor>-linux-gnu-g++), run under qemu's user-mode emulator (qemu-<processor>). Each suite
+# compares the program's output with the x86-64 build's, so that one is built first.
+cross_tools = command -v $(1)-linux-gnu-g++ >/dev/null && command -v qemu-$(1) >/dev/null
+cross_build = if $(call cross_tools,$(1)); then \
+	  cmake --preset $(1) -DCERCHIO_TESTS=ON >/dev/null && cmake --build --preset $(1); \
+	else $(call missing,not built: $(1)-linux-gnu-g++ or qemu-$(1) is not installed); fi
+cross_test = if $(call cross_tools,$(1)); then ctest --preset $(1); \
+	else $(call missing,not run: $(1)-linux-gnu-g++ or qemu-$(1) is not installed); fi
 
+# 64-bit ARM.
 build-aarch64: setup ## cross-compile the 64-bit ARM program
-	@if $(AARCH64_TOOLS); then \
-	  cmake --preset aarch64 -DCERCHIO_TESTS=ON >/dev/null && cmake --build --preset aarch64; \
-	else $(call missing,not built: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
+	@$(call cross_build,aarch64)
 
 test-aarch64: build build-aarch64 ## the 64-bit ARM program under qemu
-	@if $(AARCH64_TOOLS); then ctest --preset aarch64; \
-	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
+	@$(call cross_test,aarch64)
+
+# 64-bit RISC-V.
+build-riscv64: setup ## cross-compile the 64-bit RISC-V program
+	@$(call cross_build,riscv64)
+
+test-riscv64: build build-riscv64 ## the 64-bit RISC-V program under qemu
+	@$(call cross_test,riscv64)
+
+# IBM Z, the big-endian one: the DWARF reader meets a big-endian ELF there.
+build-s390x: setup ## cross-compile the s390x (big-endian) program
+	@$(call cross_build,s390x)
+
+test-s390x: build build-s390x ## the s390x program under qemu
+	@$(call cross_test,s390x)
 
 # WebAssembly, with emscripten: build-web/cerchio.js (and .wasm) for Node.js (`node
 # build-web/cerchio.js`), build-web/site/ the static folder of the web page, and the fault program

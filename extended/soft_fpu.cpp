@@ -29,8 +29,9 @@ void SoftFpuInit(std::uint8_t unmasked) {
   trap_handler(pending, nullptr, nullptr);
 #else
   const auto* return_address = static_cast<const char*>(__builtin_return_address(0));
-  const void* caller_frame = *static_cast<void* const*>(__builtin_frame_address(0));
-  trap_handler(pending, return_address - kSoftTrapCallLength, caller_frame);
+  trap_handler(pending, return_address - kSoftTrapCallLength, __builtin_frame_address(0));
+  // Not a jump at the end: the frame handed over must stay this routine's while the handler runs.
+  asm volatile("" : : : "memory");
 #endif
 }
 

@@ -21,7 +21,8 @@ extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out);
 [[noreturn]] void EnterStopForFault(std::uint32_t code, CodeAddress address, const Frame* frame);
 
 // The software extended unit's trap: enters the stop with the run-time error of the exception's
-// row, at the code address of the operation that delivered it. Installed with the filter.
+// row, at the code address of the operation that delivered it; `frame` is the delivering step's
+// own (extended/soft_fpu.h). Installed with the filter.
 [[noreturn]] void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame);
 
 }  // namespace app

@@ -95,7 +95,8 @@ app::ShownPosition Shown(const DebugSections& sections, std::uint64_t address, p
 class ToolAgreement : public testing::TestWithParam<Probe> {};
 
 std::string ProbeName(const testing::TestParamInfo<Probe>& info) {
-  static const char* const kNames[] = {"Elf", "Pe64", "Pe32", "ElfArm64", "Dialogue", "ElfLinkTime", "Wasm", "WasmDialogue"};
+  static const char* const kNames[] = {"Elf", "Pe64", "Pe32", "ElfArm64", "ElfRiscv64", "ElfS390x",
+                                       "Dialogue", "ElfLinkTime", "Wasm", "WasmDialogue"};
   return kNames[info.index];
 }
 
@@ -179,6 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "i686-w64-mingw32-g++ is not installed"},
                     Probe{"ELF, aarch64-linux-gnu", DWARF_PROBE_ARM64, AARCH64_ADDR2LINE, AARCH64_NM,
                           "aarch64-linux-gnu-g++ is not installed"},
+                    Probe{"ELF, riscv64-linux-gnu", DWARF_PROBE_RISCV64, RISCV64_ADDR2LINE, RISCV64_NM,
+                          "riscv64-linux-gnu-g++ is not installed"},
+                    // Big-endian: every number of the file, headers and tables, in the other order.
+                    Probe{"ELF, s390x-linux-gnu (big-endian)", DWARF_PROBE_S390X, S390X_ADDR2LINE, S390X_NM,
+                          "s390x-linux-gnu-g++ is not installed"},
                     Probe{"the dialogue in this build's program", CERCHIO_EXE, ADDR2LINE, NM, "", "cerchio.cpp",
                           {"main"}, nullptr},
                     // Area is inlined into main there: its code is main's line that calls it.

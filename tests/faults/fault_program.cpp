@@ -29,13 +29,14 @@
 #include "app/runtime/fault_filter.h"
 #include "app/runtime/pending_faults.h"
 #include "app/runtime/fpu.h"
+#include "app/runtime/frame_record.h"
 #include "app/runtime/run_end.h"
 #include "console/text_io.h"
 #include "extended/extended.h"
 #include "extended/fpu_fields.h"
 #include "platform/exception_dispatch.h"
 #include "tests/faults/fault_program_port.h"
-#if !CERCHIO_EXTENDED_X87
+#if CERCHIO_EXTENDED_IS_SOFT
 #include "tests/faults/soft_unit_faults.h"
 #endif
 #include "tests/faults/unbounded_recursion.h"
@@ -106,7 +107,7 @@ using test_faults::RecurseWithoutEnd;
 // fault follows: the report's walk passes this frame and faults on the next. The fault is one that
 // the walk's own does not resemble where the processor has one.
 [[gnu::noinline]] void BreakFrameLinkThenFault() {
-  auto** link = static_cast<void**>(__builtin_frame_address(0));
+  auto** link = reinterpret_cast<void**>(static_cast<char*>(__builtin_frame_address(0)) + app::kFrameRecord.caller_link);
   *link = reinterpret_cast<void*>(std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 17));
   kFaultUnlikeTheWalks();
   // Not a jump at the end: the broken link must stay in place while the fault is reported.
@@ -144,7 +145,7 @@ void main() {
   for (const Fault& fault : ProcessorFaults()) {
     if (fault.choice == choice && fault.raise != nullptr) fault.raise();
   }
-#if !CERCHIO_EXTENDED_X87
+#if CERCHIO_EXTENDED_IS_SOFT
   for (const Fault& fault : SoftUnitFaults()) {
     if (fault.choice == choice) fault.raise();
   }

@@ -1,7 +1,5 @@
-// The fault program's 64-bit ARM part: the faults of its instructions, and the software unit's
-// exceptions, raised as the x87's are on x86. Without an x87 the mode is the software unit's,
-// which a fault's reset restores as a whole; the program has no mode of its own to load and
-// nothing to write.
+// The fault program's 64-bit ARM part: the faults of its instructions (the software unit's
+// exceptions and the mode are in soft_unit_faults.cpp).
 #if !defined(__aarch64__)
 #error "tests/faults/fault_program_aarch64.cpp is the 64-bit ARM port's, and this compiler builds for another processor"
 #endif
@@ -11,9 +9,6 @@
 #include "tests/faults/fault_program_port.h"
 
 namespace fault_program {
-
-void LoadProgramMode() {}
-void WriteMode() {}
 
 void ReadNullPointer() {
   KeepOwnFrame();

@@ -1,7 +1,7 @@
 // The fault program's WebAssembly part: the engine's traps (an access beyond the module's memory,
 // an integer division by zero, `unreachable`) and the software unit's exceptions. Address 0 is
-// ordinary memory in WebAssembly, so the null read returns normally; the software unit has no
-// mode of its own to load or write.
+// ordinary memory in WebAssembly, so the null read returns normally. The mode, the software unit's,
+// is soft_unit_faults.cpp's.
 #if !defined(__wasm32__) || !defined(__EMSCRIPTEN__)
 #error "tests/faults/fault_program_wasm32.cpp is the WebAssembly port's, and this compiler builds for another processor or system: that target needs port files of its own (README.md, Adding a processor)"
 #endif
@@ -11,9 +11,6 @@
 #include "tests/faults/fault_program_port.h"
 
 namespace fault_program {
-
-void LoadProgramMode() {}
-void WriteMode() {}
 
 namespace {
 

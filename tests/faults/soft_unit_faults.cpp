@@ -4,7 +4,6 @@
 
 #include "extended/extended.h"
 #include "extended/fpu_fields.h"
-#include "tests/faults/fault_program_port.h"
 
 namespace fault_program {
 namespace {
@@ -73,8 +72,12 @@ template <typename Operation>
   const SoftExtended third = extended::real_whole<SoftExtended>(1) / extended::real_whole<SoftExtended>(3);
   SoftRaise(extended::kFpuInexact, [third] { extended::SoftStoreDouble(double_variable, third); });
 }
-
 }  // namespace
+
+// Without an x87 the mode is the software unit's, which a fault's reset restores as a whole: the
+// program has no mode of its own to load, and nothing to write.
+void LoadProgramMode() {}
+void WriteMode() {}
 
 std::span<const Fault> SoftUnitFaults() {
   static constexpr Fault kFaults[] = {

@@ -1,8 +1,8 @@
-// The software unit's exceptions, raised by the fault program where the unit is the extended
-// arithmetic (64-bit ARM, WebAssembly) as the x87's are on x86: an operation leaves its exception
-// pending, and the waiting step of the next operation delivers it, through the unit's trap handler.
-// Each routine lets one more exception trap besides the start-up's three where it needs to, and
-// keeps its own frame.
+// The software unit's exceptions in the fault program, for every port without an x87: an
+// operation leaves its exception pending, and the waiting step of the next operation delivers
+// it, through the unit's trap handler, as the x87's are delivered on x86. Each routine lets one
+// more exception trap besides the start-up's three where it needs to. The file gives these ports'
+// LoadProgramMode and WriteMode too.
 #pragma once
 
 #include <span>
@@ -11,7 +11,7 @@
 
 namespace fault_program {
 
-// The choices z, v, o, u, e and p, as the x87's rows on x86.
+// The faults 'z', 'v', 'o', 'u', 'e' and 'p' of the software unit.
 std::span<const Fault> SoftUnitFaults();
 
 }  // namespace fault_program
