@@ -5,7 +5,9 @@
 # in dist/ with the source archive, `test-dist` tests them and builds them again elsewhere, from a
 # clone and from the source archive. A bare `make` lists the targets and does nothing else.
 .PHONY: help setup setup-program configure configure-program build run test test-asan test-clang clean \
-        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 test-lto dist deb test-dist \
+        build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 build-riscv64 test-riscv64 \
+        build-s390x test-s390x test-lto dist deb test-dist \
+        build-web test-web \
         coverage
 
 # Each target's line in the list is the "## " comment on its rule line.
@@ -43,7 +45,7 @@ run: ## build build/cerchio quietly and start it
 	@./build/cerchio || :
 
 # Where the cross compilers or Wine are missing, the Windows checks say that they did not run.
-test: configure build-windows ## build everything and run the whole suite
+test: configure build-windows build-web ## build everything and run the whole suite
 	@cmake --build --preset release
 	@ctest --preset release
 
@@ -100,23 +102,57 @@ coverage: setup build ## coverage reports, and every line run or listed
 	@./scripts/coverage coverage
 	@if $(MINGW_TOOLS); then ./scripts/coverage report coverage-windows x86_64-w64-mingw32-gcov; fi
 	@./scripts/coverage coverage-debug
-	@if $(AARCH64_TOOLS); then ./scripts/coverage coverage-aarch64 aarch64-linux-gnu-gcov; \
+	@if $(call cross_tools,aarch64); then ./scripts/coverage coverage-aarch64 aarch64-linux-gnu-gcov; \
 	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
 	@./scripts/coverage-check lines build-coverage/coverage/coverage.json build-coverage-debug/coverage/coverage.json
 	@./scripts/coverage-check branches build-coverage-debug/coverage/coverage.json
 
-# 64-bit ARM: cross-compiled, run under qemu-aarch64. The suite compares the program's output with
-# the x86-64 build's, so that one is built first.
-AARCH64_TOOLS = command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null
+# The Linux programs of other processors: cross-compiled with Debian's cross compiler
+# (<processor>-linux-gnu-g++), run under qemu's user-mode emulator (qemu-<processor>). Each suite
+# compares the program's output with the x86-64 build's, so that one is built first.
+cross_tools = command -v $(1)-linux-gnu-g++ >/dev/null && command -v qemu-$(1) >/dev/null
+cross_build = if $(call cross_tools,$(1)); then \
+	  cmake --preset $(1) -DCERCHIO_TESTS=ON >/dev/null && cmake --build --preset $(1); \
+	else $(call missing,not built: $(1)-linux-gnu-g++ or qemu-$(1) is not installed); fi
+cross_test = if $(call cross_tools,$(1)); then ctest --preset $(1); \
+	else $(call missing,not run: $(1)-linux-gnu-g++ or qemu-$(1) is not installed); fi
 
+# 64-bit ARM.
 build-aarch64: setup ## cross-compile the 64-bit ARM program
-	@if $(AARCH64_TOOLS); then \
-	  cmake --preset aarch64 -DCERCHIO_TESTS=ON >/dev/null && cmake --build --preset aarch64; \
-	else $(call missing,not built: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
+	@$(call cross_build,aarch64)
 
 test-aarch64: build build-aarch64 ## the 64-bit ARM program under qemu
-	@if $(AARCH64_TOOLS); then ctest --preset aarch64; \
-	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
+	@$(call cross_test,aarch64)
+
+# 64-bit RISC-V.
+build-riscv64: setup ## cross-compile the 64-bit RISC-V program
+	@$(call cross_build,riscv64)
+
+test-riscv64: build build-riscv64 ## the 64-bit RISC-V program under qemu
+	@$(call cross_test,riscv64)
+
+# IBM Z, the big-endian one: the DWARF reader meets a big-endian ELF there.
+build-s390x: setup ## cross-compile the s390x (big-endian) program
+	@$(call cross_build,s390x)
+
+test-s390x: build build-s390x ## the s390x program under qemu
+	@$(call cross_test,s390x)
+
+# WebAssembly, with emscripten: build-web/cerchio.js (and .wasm) for Node.js (`node
+# build-web/cerchio.js`), build-web/site/ the static folder of the web page, and the fault program
+# for the tests. The page's terminal comes from web/node_modules (make setup runs npm ci there).
+WEB_TOOLS = command -v em++ >/dev/null && [ -d web/node_modules/@xterm/xterm ]
+
+build-web: setup ## build the WebAssembly programs for Node.js and the page
+	@if $(WEB_TOOLS); then \
+	  cmake --preset web >/dev/null && cmake --build --preset web; \
+	else $(call missing,not built: emscripten or the page's npm packages (web/node_modules) are not installed); fi
+
+# The Node.js program through the host's e2e, overflow, long-run and fault suites, and the page in
+# headless Chromium against the Linux program's terminal screen.
+test-web: configure build-web ## the Node.js program's suites and the page in Chromium
+	@cmake --build --preset release
+	@ctest --preset web
 
 # The release: the source archive, two Debian packages, two zips and SHA256SUMS in dist/
 # (scripts/dist).

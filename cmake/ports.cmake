@@ -3,15 +3,21 @@
 # table names the rest: the family whose files a processor shares with another (the x86 decoder,
 # the x87), the toolchain file of the preset that builds it, the emulator that runs its programs
 # on this machine ("native" where they run as they are), the extended type it computes in (the
-# x87's own, or the software type) and the architecture of its Debian package ("-" on a system
-# without one). A processor without a row is refused at configure time.
+# x87's own, or the software type), the architecture of its Debian package ("-" on a system
+# without one), and the compiler options the port's code relies on beyond -fno-omit-frame-pointer
+# (comma-separated; "-" for none): those that make every routine keep the frame record the
+# report's walk reads, and any other its files assume. A processor
+# without a row is refused at configure time.
 #
-#   processor family  system   toolchain file                        emulator      extended  package
+#   processor family  system   toolchain file                        emulator      extended  package  options
 set(CERCHIO_PORTS
-    "x86_64    x86     Linux    -                                     native        x87       amd64"
-    "aarch64   aarch64 Linux    cmake/aarch64-linux-gnu.cmake         qemu-aarch64  software  arm64"
-    "x86_64    x86     Windows  cmake/toolchains/mingw-x86_64.cmake   wine          x87       -"
-    "i686      x86     Windows  cmake/toolchains/mingw-i686.cmake     wine32        x87       -"
+    "x86_64    x86     Linux    -                                     native        x87       amd64    -mno-omit-leaf-frame-pointer"
+    "aarch64   aarch64 Linux    cmake/aarch64-linux-gnu.cmake         qemu-aarch64  software  arm64    -mno-omit-leaf-frame-pointer"
+    "riscv64   riscv64 Linux    cmake/riscv64-linux-gnu.cmake         qemu-riscv64  software  riscv64  -mno-relax"
+    "s390x     s390x   Linux    cmake/s390x-linux-gnu.cmake           qemu-s390x    software  s390x    -mbackchain"
+    "x86_64    x86     Windows  cmake/toolchains/mingw-x86_64.cmake   wine          x87       -        -mno-omit-leaf-frame-pointer"
+    "i686      x86     Windows  cmake/toolchains/mingw-i686.cmake     wine32        x87       -        -mno-omit-leaf-frame-pointer"
+    "wasm32    wasm32  Emscripten /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake node software - -"
 )
 
 # The concerns every port provides, each as a file <concern>_<system>_<processor>.cpp, or
@@ -19,6 +25,7 @@ set(CERCHIO_PORTS
 # the first that exists is the one built. Listed per system, by folder.
 set(CERCHIO_PORT_CONCERNS_Linux
     app/runtime/jump_to_stop
+    app/runtime/frame_record
     platform/fault_instruction
     platform/linux/signal_context
     platform/linux/main_stack_entry
@@ -27,13 +34,22 @@ set(CERCHIO_PORT_CONCERNS_Linux
 )
 set(CERCHIO_PORT_CONCERNS_Windows
     app/runtime/jump_to_stop
+    app/runtime/frame_record
     platform/fault_instruction
     platform/windows/thread_context
     platform/windows/processor_state
     platform/windows/main_stack_entry
     tests/faults/fault_program
 )
-# Only where the software type is built, on 64-bit processors.
+# WebAssembly under an embedder (Node.js or a web page): the system is the embedder's, whose
+# layer is platform/wasm/; the one processor's files are the stop's entry, the fault program's
+# part and the answers about fault instructions.
+set(CERCHIO_PORT_CONCERNS_Emscripten
+    app/runtime/jump_to_stop
+    platform/fault_instruction
+    tests/faults/fault_program
+)
+# Only where the software type is built: on 64-bit processors, and where it is the program's own.
 set(CERCHIO_PORT_CONCERNS_SOFTWARE
     extended/soft_trap_call
 )
@@ -44,13 +60,16 @@ function(cerchio_port_processor_name name out)
     set(name x86_64)
   elseif(name MATCHES "^arm64$")
     set(name aarch64)
+  elseif(EMSCRIPTEN)
+    # emscripten's toolchain names its processor x86 for 32-bit code.
+    set(name wasm32)
   endif()
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
 # Finds the row of `processor` on `system` and sets CERCHIO_PROCESSOR, CERCHIO_PROCESSOR_FAMILY,
-# CERCHIO_PORT_TOOLCHAIN, CERCHIO_PORT_EMULATOR, CERCHIO_PORT_EXTENDED and
-# CERCHIO_PORT_DEBIAN_ARCHITECTURE; without a row, the
+# CERCHIO_PORT_TOOLCHAIN, CERCHIO_PORT_EMULATOR, CERCHIO_PORT_EXTENDED,
+# CERCHIO_PORT_DEBIAN_ARCHITECTURE and CERCHIO_PORT_FRAME_OPTIONS (a list); without a row, the
 # configuration ends with what a port of it needs.
 macro(cerchio_find_port processor system)
   cerchio_port_processor_name(${processor} _cerchio_processor)
@@ -66,6 +85,11 @@ macro(cerchio_find_port processor system)
       list(GET _cerchio_fields 4 CERCHIO_PORT_EMULATOR)
       list(GET _cerchio_fields 5 CERCHIO_PORT_EXTENDED)
       list(GET _cerchio_fields 6 CERCHIO_PORT_DEBIAN_ARCHITECTURE)
+      list(GET _cerchio_fields 7 CERCHIO_PORT_FRAME_OPTIONS)
+      if(CERCHIO_PORT_FRAME_OPTIONS STREQUAL "-")
+        set(CERCHIO_PORT_FRAME_OPTIONS "")
+      endif()
+      string(REPLACE "," ";" CERCHIO_PORT_FRAME_OPTIONS "${CERCHIO_PORT_FRAME_OPTIONS}")
     endif()
   endforeach()
   if(CERCHIO_PROCESSOR STREQUAL "")
@@ -110,7 +134,7 @@ endfunction()
 # named at once, and defines for the whole build what the program code reads of the port.
 function(cerchio_use_port)
   set(concerns ${CERCHIO_PORT_CONCERNS_${CMAKE_SYSTEM_NAME}})
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8 OR CERCHIO_PORT_EXTENDED STREQUAL "software")
     list(APPEND concerns ${CERCHIO_PORT_CONCERNS_SOFTWARE})
   endif()
   foreach(concern ${concerns})

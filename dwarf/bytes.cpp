@@ -8,7 +8,12 @@ std::uint64_t Cursor::fixed(std::size_t width) {
     return 0;
   }
   std::uint64_t value = 0;
-  for (std::size_t i = 0; i < width; ++i) value |= static_cast<std::uint64_t>(bytes_.data[pos_ + i]) << (8 * i);
+  const std::uint8_t* number = bytes_.data + pos_;
+  if (bytes_.order == ByteOrder::kBigEndian) {
+    for (std::size_t i = 0; i < width; ++i) value = value << 8 | number[i];
+  } else {
+    for (std::size_t i = 0; i < width; ++i) value |= static_cast<std::uint64_t>(number[i]) << (8 * i);
+  }
   pos_ += width;
   return value;
 }
@@ -68,7 +73,7 @@ Bytes Cursor::take(std::uint64_t count) {
     broken_ = true;
     return {};
   }
-  const Bytes piece{bytes_.data + pos_, static_cast<std::size_t>(count)};
+  const Bytes piece{bytes_.data + pos_, static_cast<std::size_t>(count), bytes_.order};
   pos_ += static_cast<std::size_t>(count);
   return piece;
 }

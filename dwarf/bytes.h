@@ -9,18 +9,29 @@
 
 namespace dwarf {
 
-// A piece of the file: a section's contents or a part of one.
+// The order of a number's bytes in a file: the order of the processor the file was made for. PE
+// files are always little-endian; an ELF file says which in its identification bytes (big-endian
+// on s390x, little-endian on x86-64, aarch64 and riscv64). The reader's own processor plays no
+// part in it.
+enum class ByteOrder : std::uint8_t { kLittleEndian, kBigEndian };
+
+// A piece of the file: a section's contents or a part of one, with the order its numbers are
+// written in. Until the container's header has been read the order is not known, and a piece is
+// taken as little-endian; the container readers give the sections they find the file's order.
 struct Bytes {
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
+  ByteOrder order = ByteOrder::kLittleEndian;
 
   bool empty() const { return size == 0; }
   // The part from `offset` on, at most `length` bytes; empty when `offset` lies outside.
   Bytes sub(std::uint64_t offset, std::uint64_t length = UINT64_MAX) const {
-    if (offset > size) return {};
+    if (offset > size) return {nullptr, 0, order};
     const std::size_t rest = size - static_cast<std::size_t>(offset);
-    return {data + offset, length < rest ? static_cast<std::size_t>(length) : rest};
+    return {data + offset, length < rest ? static_cast<std::size_t>(length) : rest, order};
   }
+  // The same bytes, their numbers read in `byte_order`.
+  Bytes in_order(ByteOrder byte_order) const { return {data, size, byte_order}; }
 };
 
 class Cursor {
@@ -40,7 +51,7 @@ class Cursor {
   std::uint16_t u16() { return static_cast<std::uint16_t>(fixed(2)); }
   std::uint32_t u32() { return static_cast<std::uint32_t>(fixed(4)); }
   std::uint64_t u64() { return fixed(8); }
-  // A little-endian unsigned number of 1 to 8 bytes.
+  // An unsigned number of 1 to 8 bytes, in the byte order of the piece being read.
   std::uint64_t fixed(std::size_t width);
   std::uint64_t uleb();
   std::int64_t sleb();

@@ -1,4 +1,5 @@
-// The ELF file, 64-bit or 32-bit, little-endian: the file header leads to the program headers
+// The ELF file, 64-bit or 32-bit, little-endian or big-endian: the identification bytes give the
+// order of every number in the file, its headers and its debug sections alike. The file header leads to the program headers
 // (the first loadable segment gives the link-time address of the first loaded byte) and to the
 // section headers, whose names stand in the section-name string table.
 #include "dwarf/sections.h"
@@ -9,7 +10,8 @@ namespace {
 
 constexpr std::uint8_t kClass32 = 1;
 constexpr std::uint8_t kClass64 = 2;
-constexpr std::uint8_t kLittleEndian = 1;
+constexpr std::uint8_t kLittleEndian = 1;  // ELFDATA2LSB
+constexpr std::uint8_t kBigEndian = 2;     // ELFDATA2MSB
 constexpr std::uint32_t kLoadSegment = 1;    // PT_LOAD
 constexpr std::uint32_t kNoBits = 8;         // SHT_NOBITS
 constexpr std::uint64_t kCompressed = 0x800; // SHF_COMPRESSED
@@ -42,7 +44,14 @@ SectionHeader ReadSectionHeader(Cursor cursor, const Layout& layout) {
 }  // namespace
 
 bool FindElfSections(Bytes file, DebugSections& sections) {
-  if (file.size < 16 || file.data[5] != kLittleEndian) return false;
+  if (file.size < 16) return false;
+  if (file.data[5] == kLittleEndian) {
+    file = file.in_order(ByteOrder::kLittleEndian);
+  } else if (file.data[5] == kBigEndian) {
+    file = file.in_order(ByteOrder::kBigEndian);
+  } else {
+    return false;
+  }
   Layout layout{};
   if (file.data[4] == kClass64) {
     layout.word = 8;

@@ -158,8 +158,11 @@ bool ReadTablePosition(const DebugSections& sections, std::uint64_t address, Tab
   if (root.stmt_list.form == 0 || !ReadLineProgram(sections, root.stmt_list.value, comp_dir, program)) return false;
 
   if (!RoutineRow(sections, program, floor, address, routine, unit_file, position.row)) return false;
-  if (!position.row.found || position.row.start <= floor) return true;
-  const std::uint64_t below = position.row.start - 1;
+  // Where a routine's code runs on behind its last sequence's end (a WebAssembly function's closing
+  // `end`, which no row describes), what stands just below the address is still the routine's.
+  const bool behind_sequence = !position.row.found && routine.found && address > floor;
+  if (!behind_sequence && (!position.row.found || position.row.start <= floor)) return true;
+  const std::uint64_t below = behind_sequence ? address - 1 : position.row.start - 1;
   // The copies inlined at the address below are others than those at the address; and where the
   // address lies behind every routine, in the padding after one, the address below may still lie
   // in a copy inlined into the routine before it.

@@ -27,7 +27,8 @@ struct TableRow {
 struct TablePosition {
   std::string_view routine;  // the innermost routine whose code holds the address, as named; empty: none
   TableRow row;              // the row in force at the address: the last one starting at or below it
-  TableRow previous;         // the row in force just below where `row` starts
+  TableRow previous;         // the row in force just below where `row` starts (just below the
+                             // address where, inside the routine, no row is in force there)
 };
 
 // What the tables record at `address` (a link-time address), in the unit whose code holds it.

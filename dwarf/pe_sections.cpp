@@ -34,6 +34,8 @@ std::string_view LongName(std::string_view slash_name, Bytes string_table) {
 }  // namespace
 
 bool FindPeSections(Bytes file, DebugSections& sections) {
+  // Windows runs on little-endian processors alone: every number of the image is little-endian.
+  file = file.in_order(ByteOrder::kLittleEndian);
   Cursor dos(file, 0x3C);
   const std::uint32_t pe_offset = dos.u32();
   Cursor header(file, pe_offset);

@@ -6,6 +6,14 @@ namespace dwarf {
 
 namespace {
 
+// A stretch of code lies inside the unit's address space: one that ends at or beyond its end
+// describes nothing (emscripten's optimiser leaves such ends, 2^32 in a 32-bit module, on code it
+// has removed), and an empty one neither.
+bool Holds(const Stretch& stretch, const Encoding& encoding) {
+  if (stretch.low >= stretch.high) return false;
+  return encoding.address_size >= 8 || stretch.high < (std::uint64_t{1} << (8 * encoding.address_size));
+}
+
 // A version 5 list, from the entry's DW_AT_ranges: an index into the unit's table of list
 // offsets, or the list's offset itself.
 bool WalkRangeList(const DebugSections& sections, const Unit& unit, const FormValue& ranges, StretchVisitor visit,
@@ -65,7 +73,7 @@ bool WalkRangeList(const DebugSections& sections, const Unit& unit, const FormVa
       default: return false;
     }
     if (cursor.broken()) return false;
-    if (stretch.low < stretch.high && !visit(context, stretch)) return true;
+    if (Holds(stretch, encoding) && !visit(context, stretch)) return true;
   }
 }
 
@@ -88,7 +96,7 @@ bool WalkOldRanges(const DebugSections& sections, const Unit& unit, std::uint64_
       continue;
     }
     const Stretch stretch{base + first, base + second};
-    if (stretch.low < stretch.high && !visit(context, stretch)) return true;
+    if (Holds(stretch, unit.encoding) && !visit(context, stretch)) return true;
   }
 }
 
@@ -104,7 +112,7 @@ bool ForEachStretch(const DebugSections& sections, const Unit& unit, const Entry
     } else if (!ResolveAddress(entry.high_pc, sections, unit.encoding, unit.bases, stretch.high)) {
       return false;
     }
-    if (stretch.low < stretch.high) visit(context, stretch);
+    if (Holds(stretch, unit.encoding)) visit(context, stretch);
     return true;
   }
   if (entry.ranges.form == 0) return true;

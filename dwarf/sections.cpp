@@ -25,6 +25,7 @@ bool FindDebugSections(Bytes file, DebugSections& sections) {
     return FindElfSections(file, sections);
   }
   if (file.size >= 2 && file.data[0] == 'M' && file.data[1] == 'Z') return FindPeSections(file, sections);
+  if (IsWasmModule(file)) return FindWasmSections(file, sections);
   return false;
 }
 

@@ -1,6 +1,6 @@
 // The debug sections of an executable file held in memory, found through the file's own
-// section table. Two containers are understood: the PE/COFF image of Windows programs and the
-// ELF file of Linux programs.
+// section table. Three containers are understood: the PE/COFF image of Windows programs, the
+// ELF file of Linux programs and the WebAssembly module.
 #pragma once
 
 #include <cstdint>
@@ -24,16 +24,25 @@ struct DebugSections {
   std::uint64_t link_base = 0;
 };
 
-// False when the bytes are not a file of either kind or its headers do not hold together.
+// False when the bytes are not a file of any of these kinds or its headers do not hold together.
 // Sections the file lacks stay empty; whether that leaves a usable table is for the reader
 // of the table to find.
 bool FindDebugSections(Bytes file, DebugSections& sections);
 
 bool FindPeSections(Bytes file, DebugSections& sections);
 bool FindElfSections(Bytes file, DebugSections& sections);
+bool FindWasmSections(Bytes file, DebugSections& sections);
+
+bool IsWasmModule(Bytes file);
+// Where a WebAssembly module's code section's contents lie in the file: the origin of the
+// addresses its tables hold (their link_base is 0 from there). False when there is none.
+bool FindWasmCode(Bytes file, std::uint64_t& start, std::uint64_t& size);
+// Where the body of the function the module exports as `name` lies in the file, from its first
+// byte to one past its last. False when there is no such export or the sections are broken.
+bool FindWasmExportedBody(Bytes file, std::string_view name, std::uint64_t& start, std::uint64_t& end);
 
 // Keeps the contents of a section under the name it bears in the file; other names are passed
-// over. Shared by both containers.
+// over. Shared by every container.
 void KeepSection(std::string_view name, Bytes contents, DebugSections& sections);
 
 }  // namespace dwarf

@@ -23,9 +23,16 @@ void SoftFpuInit(std::uint8_t unmasked) {
 [[gnu::noinline]] void SoftFpuDeliver() {
   const std::uint8_t pending = soft_fpu.status & soft_fpu.unmasked;
   if (pending == 0 || trap_handler == nullptr) return;
+#if defined(__EMSCRIPTEN__)
+  // WebAssembly keeps no return addresses or frame links in memory: the handler reads both off
+  // the embedder's stack, where this routine's caller is two frames out from it.
+  trap_handler(pending, nullptr, nullptr);
+#else
   const auto* return_address = static_cast<const char*>(__builtin_return_address(0));
-  const void* caller_frame = *static_cast<void* const*>(__builtin_frame_address(0));
-  trap_handler(pending, return_address - kSoftTrapCallLength, caller_frame);
+  trap_handler(pending, return_address - kSoftTrapCallLength, __builtin_frame_address(0));
+  // Not a jump at the end: the frame handed over must stay this routine's while the handler runs.
+  asm volatile("" : : : "memory");
+#endif
 }
 
 }  // namespace extended

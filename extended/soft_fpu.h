@@ -19,7 +19,8 @@ struct SoftFpuState {
 extern SoftFpuState soft_fpu;
 
 // Receives a pending exception: the flags that trap, the code address of the operation that
-// delivers them, and the frame of the routine that holds it. Installed by the program's
+// delivers them, and the frame of the delivering step, whose caller is the routine that holds the
+// operation (how frames link is the handler's to know, processor by processor). Installed by the program's
 // floating-point mode; it does not return. Without one, pending exceptions stay pending.
 using SoftTrapHandler = void (*)(std::uint8_t exceptions, const void* address, const void* frame);
 void SetSoftTrapHandler(SoftTrapHandler handler);

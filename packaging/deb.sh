@@ -18,13 +18,12 @@ control=$build/packaging/control
 [ -f "$control" ] || { echo "deb.sh: $control is missing (configure $build first)" >&2; exit 1; }
 arch=$(sed -n 's/^Architecture: //p' "$control")
 version=$(sed -n 's/^Version: //p' "$control")
-case $arch in
-amd64) multiarch=x86_64-linux-gnu libdir=/usr/lib/x86_64-linux-gnu ;;
-arm64) multiarch=aarch64-linux-gnu libdir=/usr/aarch64-linux-gnu/lib ;;
-*) echo "deb.sh: no package for the architecture $arch" >&2; exit 1 ;;
-esac
-# A program of the machine's own architecture links the machine's C library.
-[ "$(dpkg --print-architecture)" != "$arch" ] || libdir=/usr/lib/$multiarch
+# The C library the program links against: this machine's own for its architecture, the cross
+# one under /usr/<multiarch> for any other.
+multiarch=$(dpkg-architecture -a"$arch" -qDEB_HOST_MULTIARCH 2>/dev/null) ||
+  { echo "deb.sh: no package for the architecture $arch" >&2; exit 1; }
+if [ "$arch" = "$(dpkg --print-architecture)" ]; then libdir=/usr/lib/$multiarch; else libdir=/usr/$multiarch/lib; fi
+[ -d "$libdir" ] || { echo "deb.sh: no C library for $arch at $libdir" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -51,7 +50,7 @@ upstream=${version%-*}
 } | gzip -9n >"$doc/changelog.Debian.gz"
 cp "$(dirname "$0")/lintian-overrides" "$root/usr/share/lintian/overrides/cerchio"
 
-# "libc6:arm64 (>= 2.36)" from the cross C library's shlibs: within an arm64 package it is libc6.
+# "libc6:arm64 (>= 2.36)" from a cross C library's shlibs: within an arm64 package it is libc6.
 depends=$(cd "$work" && DEB_HOST_ARCH=$arch DEB_HOST_MULTIARCH=$multiarch \
   dpkg-shlibdeps -O -l"$libdir" -e "debian/cerchio/usr/bin/cerchio" 2>"$work/shlibdeps.log" |
   sed -n 's/^shlibs:Depends=//p' | sed "s/:$arch//g") ||

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/runtime/frame_record.h"
 #include "console/text_io.h"
 #include "platform/exception_dispatch.h"
 #include "platform/handles.h"
@@ -30,11 +31,22 @@ fixed_text::ShortString SysBackTraceStr(CodeAddress addr) {
   return line;
 }
 
-CodeAddress get_caller_addr(const Frame* frame) { return frame ? frame->return_address : nullptr; }
-
-const Frame* get_caller_frame(const Frame* frame) { return frame ? frame->caller : nullptr; }
-
 namespace {
+
+template <typename Link>
+Link LinkAt(const Frame* frame, std::ptrdiff_t distance) {
+  Link link;
+  __builtin_memcpy(&link, reinterpret_cast<const char*>(frame) + distance, sizeof link);
+  return link;
+}
+
+// Async-signal-safe.
+bool ReadLinks(const Frame* frame, Frame& links) {
+  const auto at = reinterpret_cast<std::uintptr_t>(frame);
+  return platform::ReadProcessMemory(at + kFrameRecord.caller_link, &links.caller, sizeof links.caller) &&
+         platform::ReadProcessMemory(at + kFrameRecord.return_address, &links.return_address,
+                                     sizeof links.return_address);
+}
 
 void WriteLine(console::TextRec& t, const fixed_text::ShortString& text) {
   console::WriteString(0, t, text.view());
@@ -58,9 +70,16 @@ void WalkFrames(console::TextRec& t, const Frame* start, bool is_dev) {
 
 }  // namespace
 
+CodeAddress get_caller_addr(const Frame* frame) {
+  return frame ? LinkAt<CodeAddress>(frame, kFrameRecord.return_address) : nullptr;
+}
+
+const Frame* get_caller_frame(const Frame* frame) {
+  return frame ? LinkAt<const Frame*>(frame, kFrameRecord.caller_link) : nullptr;
+}
+
 bool UntrustedFrames::Next(const Frame*& frame, Frame& links) {
-  if (next_ == nullptr ||
-      !platform::ReadProcessMemory(reinterpret_cast<std::uintptr_t>(next_), &links, sizeof links)) {
+  if (next_ == nullptr || !ReadLinks(next_, links)) {
     return false;
   }
   frame = next_;

@@ -29,7 +29,9 @@ void FormatCodeAddress(CodeAddress addr, char (&digits)[8]);
 // "  $" and the eight digits.
 fixed_text::ShortString SysBackTraceStr(CodeAddress addr);
 
-// A frame as the walk sees it: the link to the caller's frame, then the return location.
+// A frame's two links as the walk reads them: the link to the caller's frame, then the return
+// location. A `const Frame*` is a frame address, which the links lie at a fixed distance from,
+// not always at it (frame_record.h).
 struct Frame {
   const Frame* caller;
   CodeAddress return_address;

@@ -1,6 +1,8 @@
 #include "app/runtime/dialogue_code.h"
 
-#if defined(__ELF__)
+#if defined(__EMSCRIPTEN__)
+#include "platform/wasm/module_image.h"
+#elif defined(__ELF__)
 // Made by the linker when some object defines the section; null in a program without it.
 extern "C" const char __start_cerchio_dialogue[] __attribute__((weak));
 extern "C" const char __stop_cerchio_dialogue[] __attribute__((weak));
@@ -23,6 +25,19 @@ extern "C" const char __stop_cerchio_dialogue[];
 
 namespace app {
 
+#if defined(__EMSCRIPTEN__)
+// No filter runs on WebAssembly, so the bounds are read from the module when first asked.
+bool IsDialogueCode(CodeAddress address) {
+  static std::uintptr_t start = 0, end = 0;
+  static bool read = false;
+  if (!read) {
+    read = true;
+    if (!platform::ExportedCodeBounds("cerchio_dialogue", start, end)) start = end = 0;
+  }
+  const auto a = reinterpret_cast<std::uintptr_t>(address);
+  return a >= start && a < end;
+}
+#else
 // Safe inside the fault filter: it reads two link-time constants.
 bool IsDialogueCode(CodeAddress address) {
 #if defined(__ELF__)
@@ -31,5 +46,7 @@ bool IsDialogueCode(CodeAddress address) {
   const auto* a = static_cast<const char*>(address);
   return a >= __start_cerchio_dialogue && a < __stop_cerchio_dialogue;
 }
+
+#endif
 
 }  // namespace app

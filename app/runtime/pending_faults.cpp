@@ -3,8 +3,8 @@
 namespace app {
 
 std::atomic<CodeAddress> ExceptEIP[kMaxPendingFaults];
-std::atomic<std::uint8_t> ExceptError[kMaxPendingFaults];
-std::atomic<bool> ResetFPU[kMaxPendingFaults];
+std::atomic<std::uint32_t> ExceptError[kMaxPendingFaults];
+std::atomic<std::uint32_t> ResetFPU[kMaxPendingFaults];
 std::atomic<int> ExceptLevel{0};
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/runtime/run_end.h"
 
 #include "app/runtime/exception_handlers.h"
+#include "app/runtime/own_frame.h"
 #include "console/std_channels.h"
 #include "console/text_io.h"
 #include "platform/process.h"
@@ -56,7 +57,7 @@ void IOCheck() {
   if (console::InOutRes == 0) return;
   const std::int32_t code = console::InOutRes;
   console::InOutRes = 0;
-  HandleErrorFrame(code, static_cast<const Frame*>(__builtin_frame_address(0)));
+  HandleErrorFrame(code, CERCHIO_OWN_FRAME());
 }
 
 void HandleErrorFrame(std::int32_t errno_, const Frame* frame) {

@@ -3,10 +3,14 @@
 #include "app/runtime/dialogue_code.h"
 #include "app/runtime/fault_table.h"
 #include "app/runtime/fpu.h"
+#include "app/runtime/frame_record.h"
 #include "app/runtime/pending_faults.h"
 #include "app/runtime/run_end.h"
 #include "extended/extended.h"
 #include "platform/exception_dispatch.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/runtime/embedder_frames.h"
+#endif
 
 namespace app {
 namespace {
@@ -40,15 +44,21 @@ const Frame* FrameForStop(const Frame* fault_frame, CodeAddress fault_address) {
 // Runs after the handler has returned, on the faulting thread, before the stop.
 extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
   const int level = --ExceptLevel;
-  if (ResetFPU[level]) SysResetFPU();
+  if (ResetFPU[level] != 0) SysResetFPU();
   int here = 0;
   const StackBounds reserve = ReserveStackBounds();
   const auto here_address = reinterpret_cast<std::uintptr_t>(&here);
   if (here_address >= reserve.bottom && here_address < reserve.top) NoteRunningOnReserveStack();
   out->number = ExceptError[level];
   out->address = ExceptEIP[level];
-  out->frame = FrameForStop(fault_frame, out->address);
+  out->frame = FrameForStop(FrameAtFault(reinterpret_cast<std::uintptr_t>(fault_frame)), out->address);
   out->stop = HandleErrorAddrFrame;
+}
+
+void EnterStopForFault(std::uint32_t code, CodeAddress address, const Frame* frame) {
+  const FaultMapping mapping = MapExceptionCode(code);
+  if (mapping.reset) SysResetFPU();
+  HandleErrorAddrFrame(mapping.number, address, FrameForStop(frame, address));
 }
 
 #if CERCHIO_EXTENDED_IS_SOFT
@@ -56,10 +66,17 @@ extern "C" void cerchio_take_fault(const Frame* fault_frame, FaultStop* out) {
 // number and reset of its row, and the stop from the dialogue's frame. They are raised by a call
 // on the thread's own stack, not by a signal, so the stop is entered directly.
 void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame) {
-  const FaultMapping mapping = MapExceptionCode(FloatingPointTrapCode(exceptions));
-  if (mapping.reset) SysResetFPU();
-  const auto fault_address = static_cast<CodeAddress>(address);
-  HandleErrorAddrFrame(mapping.number, fault_address, FrameForStop(static_cast<const Frame*>(frame), fault_address));
+#if defined(__EMSCRIPTEN__)
+  // No frame links in WebAssembly's memory: the operation and its routine's frame are read off
+  // the embedder's stack, past this routine and the unit's delivery.
+  const EmbedderFrame at = FrameAtDepth(2);
+  const Frame* operation_frame = at.frame;
+  address = at.address;
+#else
+  // `frame` is the delivering step's: its caller holds the operation.
+  const Frame* operation_frame = get_caller_frame(static_cast<const Frame*>(frame));
+#endif
+  EnterStopForFault(FloatingPointTrapCode(exceptions), static_cast<CodeAddress>(address), operation_frame);
 }
 #endif
 

@@ -1,4 +1,5 @@
 #include "platform/handles.h"
+#include "platform/typed_line.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -64,29 +65,13 @@ std::uint32_t GetFileType(Handle handle) {
   return FILE_TYPE_UNKNOWN;
 }
 
-namespace {
-
-// A console hands over a typed line with CR LF at its end, so that an empty line is a line end of
-// two bytes like any other. A terminal here ends it with LF alone; the CR is put back in front of
-// it. Only a read that stopped short at a bare LF can be a typed line, so only such a read asks
-// whether the handle is a terminal; the rare typed line that fills the whole buffer keeps its LF,
-// which ends a line just as well.
-void EndTypedLineWithCrLf(Handle handle, char* bytes, std::uint32_t size, std::uint32_t& got) {
-  if (got == 0 || got >= size || bytes[got - 1] != '\n' || (got > 1 && bytes[got - 2] == '\r')) return;
-  if (isatty(handle) != 1) return;
-  bytes[got - 1] = '\r';
-  bytes[got++] = '\n';
-}
-
-}  // namespace
-
 bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t& got) {
   got = 0;
   for (;;) {
     const ssize_t n = read(handle, buffer, size);
     if (n >= 0) {
       got = static_cast<std::uint32_t>(n);
-      EndTypedLineWithCrLf(handle, static_cast<char*>(buffer), size, got);
+      EndTypedLineWithCrLf([handle] { return isatty(handle) == 1; }, static_cast<char*>(buffer), size, got);
       return true;
     }
     if (errno != EINTR) {

@@ -70,6 +70,33 @@ TEST(Cursor, LittleEndianFixedWidths) {
   EXPECT_TRUE(cursor.at_end() && !cursor.broken());
 }
 
+// A big-endian file (an s390x program) holds the same numbers with their bytes the other way
+// round; only the order that the piece carries decides, and its sub-pieces and the pieces taken
+// from it keep that order.
+TEST(Cursor, BigEndianFixedWidths) {
+  const std::vector<std::uint8_t> bytes = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA};
+  const Bytes big = Of(bytes).in_order(dwarf::ByteOrder::kBigEndian);
+  Cursor cursor(big);
+  EXPECT_EQ(cursor.fixed(3), 0x112233u);
+  EXPECT_EQ(cursor.u16(), 0x4455u);
+  cursor = Cursor(big);
+  EXPECT_EQ(cursor.u64(), 0x1122334455667788u);
+  EXPECT_EQ(cursor.u8(), 0x99u);
+  Cursor from_sub(big.sub(6));
+  EXPECT_EQ(from_sub.u32(), 0x778899AAu);
+  Cursor outer(big);
+  outer.skip(1);
+  Cursor from_take(outer.take(4));
+  EXPECT_EQ(from_take.u32(), 0x22334455u);
+  // The 64-bit initial length's escape reads the same in both orders; the length after it does not.
+  const std::vector<std::uint8_t> length_bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0x01, 0xAA};
+  Cursor length_cursor(Of(length_bytes).in_order(dwarf::ByteOrder::kBigEndian));
+  dwarf::InitialLength length;
+  ASSERT_TRUE(dwarf::ReadInitialLength(length_cursor, length));
+  EXPECT_EQ(length.length, 1u);
+  EXPECT_EQ(length.offset_size, 8u);
+}
+
 // Every unit, line program and table opens with this length; the reserved values and a length
 // beyond the bytes must stop the reader before it measures anything.
 TEST(Cursor, InitialLengths) {

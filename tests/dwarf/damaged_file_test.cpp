@@ -15,8 +15,9 @@ using dwarf::DebugSections;
 
 std::vector<std::string> Probes() {
   std::vector<std::string> files = {DWARF_PROBE_ELF};
-  for (const char* pe : {DWARF_PROBE_PE64, DWARF_PROBE_PE32}) {
-    if (*pe != '\0') files.push_back(pe);
+  // The big-endian ELF file of s390x as well: its numbers read in the other order.
+  for (const char* other : {DWARF_PROBE_PE64, DWARF_PROBE_PE32, DWARF_PROBE_S390X}) {
+    if (*other != '\0') files.push_back(other);
   }
   return files;
 }

@@ -33,6 +33,8 @@ struct Probe {
   // Routines the walk must meet, so that it covered the unit and not a corner of it.
   std::vector<const char*> routines = {"main", "Area", "Sum", "MostlyFast", "Rare", "WithLambda", "WithHeaderCode"};
   const char* other_unit_routine = "OtherUnitRoutine";  // of probe_other.cpp; null: none asked
+  // Only the unit's stretches that begin in this routine; null: all of them.
+  const char* only_routine = nullptr;
 };
 
 void PrintTo(const Probe& probe, std::ostream* out) { *out << probe.what; }
@@ -56,7 +58,11 @@ struct Expected {
 Expected Expect(const ToolAnswer& here, const ToolAnswer* below, bool in_routine, std::string_view unit) {
   Expected expected;
   const bool has_routine = in_routine && here.routine() != "??";
-  if (has_routine) expected.routine = dwarf_test::PlainName(here.routine());
+  // A report shows a routine's name up to its first ':' (a template's arguments name scopes).
+  if (has_routine) {
+    expected.routine = dwarf_test::PlainName(here.routine());
+    expected.routine = expected.routine.substr(0, expected.routine.find(':'));
+  }
   auto source = [](const dwarf_test::ToolFrame& frame) { return std::string(dwarf::BaseName(frame.file)); };
   // Where the routine (or this stretch of it) starts, no row of it lies below the address.
   const bool at_start = has_routine && (below == nullptr || below->routine() != here.routine());
@@ -90,7 +96,8 @@ app::ShownPosition Shown(const DebugSections& sections, std::uint64_t address, p
 class ToolAgreement : public testing::TestWithParam<Probe> {};
 
 std::string ProbeName(const testing::TestParamInfo<Probe>& info) {
-  static const char* const kNames[] = {"Elf", "Pe64", "Pe32", "ElfArm64", "Dialogue", "ElfDwarf4", "ElfClang", "ElfLinkTime"};
+  static const char* const kNames[] = {"Elf", "Pe64", "Pe32", "ElfArm64", "ElfRiscv64", "ElfS390x",
+                                       "Dialogue", "ElfDwarf4", "ElfClang", "ElfLinkTime", "Wasm", "WasmDialogue"};
   return kNames[info.index];
 }
 
@@ -104,11 +111,18 @@ TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
                     not_run::Cause::kBeyondThisMachine);
   }
   const auto file = dwarf_test::LoadFile(probe.file);
-  ASSERT_FALSE(file.empty()) << probe.file;
+  // Another build's program (the WebAssembly one) is there only once that build has run.
+  if (file.empty()) CERCHIO_NOT_RUN(probe.missing, not_run::Cause::kMissing);
   DebugSections sections;
   ASSERT_TRUE(dwarf::FindDebugSections(dwarf_test::AsBytes(file), sections));
 
-  const auto stretches = dwarf_test::UnitStretches(sections, probe.unit);
+  auto stretches = dwarf_test::UnitStretches(sections, probe.unit);
+  if (probe.only_routine != nullptr) {
+    std::erase_if(stretches, [&](const dwarf::Stretch& stretch) {
+      dwarf::TablePosition position;
+      return !dwarf::ReadTablePosition(sections, stretch.low, position) || position.routine != probe.only_routine;
+    });
+  }
   ASSERT_FALSE(stretches.empty());
   std::vector<std::uint64_t> addresses;
   for (const auto& stretch : stretches) {
@@ -173,6 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "i686-w64-mingw32-g++ is not installed"},
                     Probe{"ELF, aarch64-linux-gnu", DWARF_PROBE_ARM64, AARCH64_ADDR2LINE, AARCH64_NM,
                           "aarch64-linux-gnu-g++ is not installed"},
+                    Probe{"ELF, riscv64-linux-gnu", DWARF_PROBE_RISCV64, RISCV64_ADDR2LINE, RISCV64_NM,
+                          "riscv64-linux-gnu-g++ is not installed"},
+                    // Big-endian: every number of the file, headers and tables, in the other order.
+                    Probe{"ELF, s390x-linux-gnu (big-endian)", DWARF_PROBE_S390X, S390X_ADDR2LINE, S390X_NM,
+                          "s390x-linux-gnu-g++ is not installed"},
                     Probe{"the dialogue in this build's program", CERCHIO_EXE, ADDR2LINE, NM, "", "cerchio.cpp",
                           {"main"}, nullptr},
                     Probe{"ELF, GCC with DWARF 4", DWARF_PROBE_DWARF4, ADDR2LINE, NM, ""},
@@ -180,7 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
                     // Area is inlined into main there: its code is main's line that calls it.
                     Probe{"ELF, GCC with link-time optimisation", DWARF_PROBE_LTO, LLVM_ADDR2LINE, NM,
                           "g++ or llvm-addr2line is not installed", "probe_unit.cpp",
-                          {"main", "Sum", "MostlyFast", "Rare", "WithLambda", "WithHeaderCode"}}),
+                          {"main", "Sum", "MostlyFast", "Rare", "WithLambda", "WithHeaderCode"}},
+                    // LLVM's addr2line reads a module's custom sections with LLVM's DWARF library,
+                    // the one llvm-dwarfdump uses; the module has no symbol sizes to ask nm for.
+                    Probe{"WebAssembly module, emscripten", DWARF_PROBE_WASM, LLVM_ADDR2LINE, "",
+                          "em++ or llvm-addr2line is not installed", "probe_unit.cpp",
+                          {"main", "Sum", "MostlyFast", "Rare", "WithLambda", "WithHeaderCode"}, nullptr},
+                    // The dialogue's routine alone: in the software type's routines that the unit
+                    // holds, emscripten's optimiser leaves an inlined copy whose end is 2^32, and
+                    // LLVM 14 then names no routine at addresses of the routine around it.
+                    Probe{"the dialogue in the WebAssembly program", CERCHIO_WASM, LLVM_ADDR2LINE, "",
+                          "build-web/cerchio.wasm is not built (make build-web), or llvm-addr2line is not installed",
+                          "cerchio.cpp", {"main"}, nullptr, "main"}),
     ProbeName);
 
 }  // namespace

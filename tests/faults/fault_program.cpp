@@ -9,7 +9,14 @@
 // again after a fault whose row resets the unit, the program's own after one whose row does not.
 #include <cstdint>
 #include <string_view>
-#if !defined(_WIN32)
+// The WebAssembly program's embedder sends it no signals and runs no thread of its: its faults are
+// the engine's traps alone.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#define CERCHIO_FAULTS_BY_SIGNALS 1
+#else
+#define CERCHIO_FAULTS_BY_SIGNALS 0
+#endif
+#if CERCHIO_FAULTS_BY_SIGNALS
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -22,12 +29,16 @@
 #include "app/runtime/fault_filter.h"
 #include "app/runtime/pending_faults.h"
 #include "app/runtime/fpu.h"
+#include "app/runtime/frame_record.h"
 #include "app/runtime/run_end.h"
 #include "console/text_io.h"
 #include "extended/extended.h"
 #include "extended/fpu_fields.h"
 #include "platform/exception_dispatch.h"
 #include "tests/faults/fault_program_port.h"
+#if CERCHIO_EXTENDED_IS_SOFT
+#include "tests/faults/soft_unit_faults.h"
+#endif
 #include "tests/faults/unbounded_recursion.h"
 
 #if defined(_WIN32)
@@ -40,6 +51,7 @@ namespace {
 
 using namespace fault_program;
 
+#if defined(_WIN32) || CERCHIO_FAULTS_BY_SIGNALS
 // A number typed after the choice, in hexadecimal.
 std::uint32_t ReadHex(int digits) {
   std::uint32_t value = 0;
@@ -49,6 +61,7 @@ std::uint32_t ReadHex(int digits) {
   }
   return value;
 }
+#endif
 
 #if defined(_WIN32)
 // A top-level filter a host program had installed before the program's.
@@ -74,7 +87,7 @@ void WriteWhetherTopLevelFilterIsPutBack() {
   KeepOwnFrame();
   RaiseException(static_cast<DWORD>(ReadHex(8)), 0, 0, nullptr);
 }
-#else
+#elif CERCHIO_FAULTS_BY_SIGNALS
 // A fault signal with a code that no instruction of this processor comes with, sent to the
 // program's own thread, which receives it as it would the kernel's report of a fault: the rows of
 // the signal table that nothing else raises here. The signal and its code follow the choice as
@@ -94,14 +107,14 @@ using test_faults::RecurseWithoutEnd;
 // fault follows: the report's walk passes this frame and faults on the next. The fault is one that
 // the walk's own does not resemble where the processor has one.
 [[gnu::noinline]] void BreakFrameLinkThenFault() {
-  auto** link = static_cast<void**>(__builtin_frame_address(0));
+  auto** link = reinterpret_cast<void**>(static_cast<char*>(__builtin_frame_address(0)) + app::kFrameRecord.caller_link);
   *link = reinterpret_cast<void*>(std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 17));
   kFaultUnlikeTheWalks();
   // Not a jump at the end: the broken link must stay in place while the fault is reported.
   asm volatile("" : : : "memory");
 }
 
-#if !defined(_WIN32)
+#if CERCHIO_FAULTS_BY_SIGNALS
 // Sixteen faults the filter has recorded and whose resumption never ran: each is handed to the
 // filter as the platform would, on a stack of its own, then a real fault follows.
 [[gnu::noinline]] void FaultWithSixteenPending() {
@@ -132,6 +145,11 @@ void main() {
   for (const Fault& fault : ProcessorFaults()) {
     if (fault.choice == choice && fault.raise != nullptr) fault.raise();
   }
+#if CERCHIO_EXTENDED_IS_SOFT
+  for (const Fault& fault : SoftUnitFaults()) {
+    if (fault.choice == choice) fault.raise();
+  }
+#endif
   switch (choice) {
     case 'n': ReadNullPointer(); break;
     case 'r': RecurseWithoutEnd(0); break;
@@ -139,7 +157,7 @@ void main() {
 #if defined(_WIN32)
     case '#': RaiseCodeFromInput(); break;
     case 'f': WriteWhetherTopLevelFilterIsPutBack(); break;
-#else
+#elif CERCHIO_FAULTS_BY_SIGNALS
     // Declined faults end through the system's default action; on Windows that starts the
     // system's debugger, so the Windows program has no such cases.
     case 'q': FaultWithSixteenPending(); break;

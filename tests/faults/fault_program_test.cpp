@@ -25,7 +25,7 @@ class FaultTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(FaultTest, EndsAsItsRowSays) {
   const Row& row = GetParam();
-  if ((row.systems & kThisSystem) == 0) GTEST_SKIP() << "not run: " << row.name << " is not raised here: " << row.elsewhere;
+  if (!fault_rows::Raises(kThisSystem, row)) GTEST_SKIP() << "not run: " << row.name << " is not raised here: " << row.elsewhere;
   const RunResult r = run_cerchio(In::Pipe, Out::Pipe, std::string(row.input) + "\n");
   if (row.code == 0) {
     EXPECT_EQ(r.out, "") << escaped(r.out);
@@ -59,7 +59,7 @@ struct RaisedSignal {
   const char* input;  // the signal and its code in hexadecimal
   int number;
   Mode mode;
-  const char* not_under_emulator = nullptr;  // why the aarch64 build, run under qemu, cannot take it
+  const char* not_under_emulator = nullptr;  // why a build run under qemu cannot take it
 };
 
 void PrintTo(const RaisedSignal& c, std::ostream* os) { *os << c.name; }
@@ -71,14 +71,18 @@ const RaisedSignal kRaisedSignals[] = {
     {"privileged_opcode", "#0405", 218, Mode::kProgram},        // SIGILL, ILL_PRVOPC
     {"privileged_register", "#0406", 218, Mode::kProgram},      // SIGILL, ILL_PRVREG
     {"bus_error", "#0702", 216, Mode::kStartUp,  // SIGBUS, BUS_ADRERR
-     "qemu-aarch64 takes a SIGBUS sent to the program for a fault of its own and stops on an assertion"},
+     "qemu's user-mode emulator (7.2: qemu-aarch64, qemu-riscv64, qemu-s390x) takes a SIGBUS sent to the "
+     "program for a fault of its own and stops on an assertion"},
 };
 
 class RaisedSignalTest : public ::testing::TestWithParam<RaisedSignal> {};
 
 TEST_P(RaisedSignalTest, EndsAsItsRowSays) {
   const RaisedSignal& c = GetParam();
-  if (kThisSystem == fault_rows::kLinuxArm64 && c.not_under_emulator != nullptr) {
+  if ((kThisSystem & fault_rows::kEmbedded) != 0) {
+    GTEST_SKIP() << "not run: the WebAssembly program receives no signals: its faults are the engine's traps";
+  }
+  if ((kThisSystem & fault_rows::kUnderQemu) != 0 && c.not_under_emulator != nullptr) {
     GTEST_SKIP() << "not run: " << c.not_under_emulator;
   }
   const RunResult r = run_cerchio(In::Pipe, Out::Pipe, c.input);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A Debian package of dist/ as a user meets it:
 #   dist_deb.sh DIST_DIR amd64   installed with dpkg into a temporary root, run there, removed;
-#   dist_deb.sh DIST_DIR arm64   unpacked and run under qemu-aarch64.
+#   dist_deb.sh DIST_DIR arm64   (or riscv64, s390x) unpacked and run under qemu's user-mode
+#                                emulator for its processor, with the cross C library as root.
 # Both: the fields, the dependencies worked out for the architecture, the files, the license and
 # both changelogs of the package's version, the md5sums, lintian's verdict (nothing but the
 # overrides the package ships, each with its reason), the program's hardening, the manual page of
@@ -71,12 +72,14 @@ if [ "$arch" = amd64 ]; then
   page=$root/usr/share/man/man1/cerchio.1.gz
   set -- "$program"
 else
-  command -v qemu-aarch64 >/dev/null || { echo "FAIL: qemu-aarch64 is not installed"; exit 1; }
+  multiarch=$(dpkg-architecture -a"$arch" -qDEB_HOST_MULTIARCH)
+  qemu=qemu-${multiarch%%-*}
+  command -v "$qemu" >/dev/null || { echo "FAIL: $qemu is not installed"; exit 1; }
   root=$tmp/root
   dpkg-deb -x "$deb" "$root"
   program=$root/usr/bin/cerchio
   page=$root/usr/share/man/man1/cerchio.1.gz
-  set -- qemu-aarch64 -L /usr/aarch64-linux-gnu "$program"
+  set -- "$qemu" -L "/usr/$multiarch" "$program"
 fi
 file -b "$program" | sed 's/BuildID\[sha1\]=[0-9a-f]*, //'
 file -b "$program" | grep -q 'with debug_info, not stripped' || { echo "FAIL: the program is stripped"; exit 1; }

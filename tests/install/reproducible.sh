@@ -71,7 +71,7 @@ echo "second build and packages: $(($(date +%s) - start)) s"
 digest() { if [ -f "$1" ]; then sha256sum "$1" | cut -d' ' -f1; else echo missing; fi; }
 differ=0 compared=0
 printf '%-30s %-64s %-64s\n' file "first build" "second build"
-for file in build/cerchio build-aarch64/cerchio build-windows/cerchio.exe build-windows-i686/cerchio.exe \
+for file in build/cerchio build-aarch64/cerchio build-riscv64/cerchio build-s390x/cerchio build-windows/cerchio.exe build-windows-i686/cerchio.exe \
             $(cut -d' ' -f3 "$dist/SHA256SUMS" | sed 's|^|dist/|') dist/SHA256SUMS; do
   case $file in dist/*) first=$dist/${file#dist/} ;; *) first=$source/$file ;; esac
   a=$(digest "$first") b=$(digest "$second/$file")

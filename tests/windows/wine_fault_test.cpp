@@ -57,7 +57,7 @@ int CodeUnderWine(const Row& row) {
 
 TEST_P(WineFaults, EndsAsItsRowSays) {
   const Row& row = GetParam();
-  if ((row.systems & kThisSystem) == 0) GTEST_SKIP() << "not run under Wine: " << row.name << ": " << row.elsewhere;
+  if (!fault_rows::Raises(kThisSystem, row)) GTEST_SKIP() << "not run under Wine: " << row.name << ": " << row.elsewhere;
   const std::string_view name = row.name;
   if ((name.starts_with("floating_point_") || name.starts_with("x87_")) && !x87_traps::DeferredAsTheProcessorDoes()) {
     CERCHIO_NOT_RUN(x87_traps::kOnlyAtFwait, not_run::Cause::kBeyondThisMachine);
