@@ -69,6 +69,7 @@ void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, co
 #if defined(__EMSCRIPTEN__)
   // No frame links in WebAssembly's memory: the operation and its routine's frame are read off
   // the embedder's stack, past this routine and the unit's delivery.
+  static_cast<void>(frame);
   const EmbedderFrame at = FrameAtDepth(2);
   const Frame* operation_frame = at.frame;
   address = at.address;
