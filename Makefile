@@ -7,7 +7,8 @@
 .PHONY: help setup setup-program configure configure-program build run test test-asan test-clang clean \
         build-windows test-windows test-windows-i686 build-aarch64 test-aarch64 build-riscv64 test-riscv64 \
         build-s390x test-s390x test-lto dist deb test-dist \
-        build-web test-web
+        build-web test-web \
+        coverage
 
 # Each target's line in the list is the "## " comment on its rule line.
 help: ## list the targets (what a bare `make` does)
@@ -87,6 +88,24 @@ test-lto: setup ## the report's tests on a link-time-optimised program
 	@cmake --preset lto >/dev/null
 	@cmake --build --preset lto
 	@ctest --preset lto -L '^report$$'
+
+# Which lines and branches of the program the suite runs (scripts/coverage), each report in
+# build-coverage*/coverage/: the release build with gcov's counters (lines and branches; its suite
+# runs the x86-64 Windows programs of the coverage-windows build under Wine, whose counters are
+# reported apart with mingw-w64's gcov), the debug one (branches without the optimiser's own) and
+# the aarch64 one under qemu. Then every line run or listed in tests/coverage/not-covered.txt, and
+# every branch of the conversions, the channels and the run end taken both ways or listed
+# (scripts/coverage-check, which also names the entries gone stale).
+coverage: setup build ## coverage reports, and every line run or listed
+	@if $(MINGW_TOOLS); then ./scripts/coverage prepare coverage-windows; \
+	else $(call missing,not built: the mingw-w64 cross compilers are not installed); fi
+	@./scripts/coverage coverage
+	@if $(MINGW_TOOLS); then ./scripts/coverage report coverage-windows x86_64-w64-mingw32-gcov; fi
+	@./scripts/coverage coverage-debug
+	@if $(call cross_tools,aarch64); then ./scripts/coverage coverage-aarch64 aarch64-linux-gnu-gcov; \
+	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
+	@./scripts/coverage-check lines build-coverage/coverage/coverage.json build-coverage-debug/coverage/coverage.json
+	@./scripts/coverage-check branches build-coverage-debug/coverage/coverage.json
 
 # The Linux programs of other processors: cross-compiled with Debian's cross compiler
 # (<processor>-linux-gnu-g++), run under qemu's user-mode emulator (qemu-<processor>). Each suite

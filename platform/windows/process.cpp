@@ -8,6 +8,16 @@ namespace platform {
 // to set aside.
 void PrepareProcess() {}
 
-void ExitProcess(std::uint32_t status) { ::ExitProcess(status); }
+#ifdef CERCHIO_COVERAGE
+// gcov's counters are written by the C library's exit, which ExitProcess never reaches.
+extern "C" void __gcov_dump();
+#endif
+
+void ExitProcess(std::uint32_t status) {
+#ifdef CERCHIO_COVERAGE
+  __gcov_dump();
+#endif
+  ::ExitProcess(status);
+}
 
 }  // namespace platform

@@ -46,6 +46,9 @@ TEST(Cursor, ReadingPastTheEndBreaksTheCursorAndGivesZero) {
   Cursor unterminated(Of(bytes), 3);
   EXPECT_EQ(unterminated.uleb(), 0u);
   EXPECT_TRUE(unterminated.broken());
+  Cursor unterminated_signed(Of(bytes), 3);
+  EXPECT_EQ(unterminated_signed.sleb(), 0);
+  EXPECT_TRUE(unterminated_signed.broken());
 
   Cursor text(Of(bytes));
   EXPECT_TRUE(text.cstring().empty());

@@ -208,6 +208,9 @@ std::string describe(const RunResult& r) {
     s += "did not end";
   }
   if (r.exited && r.status == 127) s += " (127: the binary could not be started?)";
+  // An unexpected ending says who ended the run only on standard error: the program writes
+  // nothing there, but a launcher, an emulator or Wine does.
+  if (!r.err.empty()) s += "; standard error: " + escaped(r.err);
   return s;
 }
 

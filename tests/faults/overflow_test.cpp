@@ -11,20 +11,31 @@
 #include "dialogue_text.h"
 #include "run_cerchio.h"
 #include "overflow_points.h"
+#include "tests/support/not_run.h"
 
 namespace e2e {
 namespace {
 
-class OverflowTest : public ::testing::TestWithParam<Overflow> {};
+class OverflowTest : public ::testing::TestWithParam<Overflow> {
+ protected:
+  // A radius that fails to store traps at the next x87 instruction; unoptimised code reaches
+  // that one only on the statement after the read.
+  static bool Runs(const Overflow& c) { return !(not_run::kUnoptimised && c.point == Point::Radius); }
+  static constexpr const char* kWhy =
+      "unoptimised, the failed store of the radius traps at the next x87 instruction, which stands on a later "
+      "statement than the read; the optimised builds check where it surfaces";
+};
 
 TEST_P(OverflowTest, ThroughAPipe) {
   const Overflow& c = GetParam();
+  if (!Runs(c)) CERCHIO_NOT_RUN(kWhy, not_run::Cause::kBeyondThisMachine);
   const std::string input = std::string(c.radius) + "\nn\n\n";
   ExpectRun(run_cerchio(In::Pipe, Out::Pipe, input), ExpectedFor(c.point).pipe, 205);
 }
 
 TEST_P(OverflowTest, OnATerminal) {
   const Overflow& c = GetParam();
+  if (!Runs(c)) CERCHIO_NOT_RUN(kWhy, not_run::Cause::kBeyondThisMachine);
   ExpectRun(run_cerchio_pty({{kPrompt, std::string(c.radius) + "\r\n"}}), ExpectedFor(c.point).terminal, 205);
 }
 

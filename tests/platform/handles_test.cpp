@@ -66,6 +66,20 @@ TEST(PlatformHandles, StandardHandlesAreTheFirstThreeDescriptors) {
   EXPECT_EQ(platform::GetStdHandle(platform::STD_INPUT_HANDLE), 0);
   EXPECT_EQ(platform::GetStdHandle(platform::STD_OUTPUT_HANDLE), 1);
   EXPECT_EQ(platform::GetStdHandle(platform::STD_ERROR_HANDLE), 2);
+  // Any other number names no handle.
+  platform::SetLastError(0);
+  EXPECT_EQ(platform::GetStdHandle(-13), -1);
+  EXPECT_EQ(platform::GetLastError(), platform::ERROR_INVALID_PARAMETER);
+}
+
+TEST(PlatformHandles, CloseReleasesTheDescriptorAndRefusesOneNotOpen) {
+  const int fd = dup(1);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(platform::CloseHandle(fd));
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+  platform::SetLastError(0);
+  EXPECT_FALSE(platform::CloseHandle(ClosedDescriptor()));
+  EXPECT_EQ(platform::GetLastError(), platform::ERROR_INVALID_HANDLE);
 }
 
 TEST(PlatformHandles, FileTypes) {
@@ -83,6 +97,10 @@ TEST(PlatformHandles, FileTypes) {
   EXPECT_EQ(platform::GetFileType(p.read.get()), platform::FILE_TYPE_PIPE);
   EXPECT_EQ(platform::GetFileType(socket_a.get()), platform::FILE_TYPE_PIPE);
   EXPECT_EQ(platform::GetFileType(ClosedDescriptor()), platform::FILE_TYPE_UNKNOWN);
+  // What is none of these is no character device either: a directory as standard output must not
+  // be written statement by statement as a console is.
+  Fd directory(open("/tmp", O_RDONLY | O_DIRECTORY));
+  EXPECT_NE(platform::GetFileType(directory.get()), platform::FILE_TYPE_CHAR);
 }
 
 TEST(PlatformHandles, ReadTakesWhatIsThereUpToTheSizeAndZeroAtTheEnd) {
@@ -176,6 +194,12 @@ TEST(PlatformHandles, FailuresCarryTheConsolePlatformsNumbers) {
     EXPECT_EQ(count, 0u) << c.what;
     EXPECT_EQ(platform::GetLastError(), c.expected) << c.what;
   }
+  // Any other errno, such as EFAULT for a buffer outside the process, is a general failure.
+  support::Pipe with_bytes = support::MakePipe();
+  ASSERT_EQ(write(with_bytes.write.get(), "abcd", 4), 4);
+  std::uint32_t count = 99;
+  EXPECT_FALSE(platform::ReadFile(with_bytes.read.get(), reinterpret_cast<char*>(8), 4, count));
+  EXPECT_EQ(platform::GetLastError(), platform::ERROR_GEN_FAILURE);
 }
 
 // A typed line reaches the program the way a console hands it over: ending in CR LF, also when the

@@ -9,6 +9,7 @@
 #include "platform/line_table_file.h"
 #include "tests/platform/probe_routines.h"
 #include "tests/support/child_process.h"
+#include "tests/support/not_run.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ platform::LineInfo Lookup(const void* address) {
 constexpr std::string_view kProbeFile = "/tests/platform/probe_routines.cpp";
 
 TEST(LineTable, GivesTheRowInForceAndTheOneBeforeIt) {
+  if (not_run::kCoverageCounters) {
+    CERCHIO_NOT_RUN("with gcov's counters the counter update after the first call can be code of the call's line "
+                    "(seen unoptimised on x86-64 and optimised on aarch64), so the return address need not be where "
+                    "the second line begins",
+                    not_run::Cause::kBeyondThisMachine);
+  }
   const probe::CallSites calls = probe::TwoCalls();
   // The first call's return address is where the second line's code begins.
   const auto at_start = Lookup(calls.first);

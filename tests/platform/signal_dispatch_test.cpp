@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/exception_dispatch.h"
 
@@ -149,6 +150,32 @@ TEST(FaultDispatch, TheResumedCodeFindsItsErrnoAsItLeftIt) {
   SetUnhandledExceptionFilter(nullptr);
   EXPECT_EQ(errno_seen_in_filter, EFAULT) << "the failed copy inside the filter set errno";
   EXPECT_EQ(after, ERANGE);
+}
+
+// What the filter declines is left to the action that was there before it, and so is a fault
+// signal sent from outside: with the default action before it, the process ends by the signal, as
+// it would without the dispatch. (A sanitizer's own handler is set aside here for the default one;
+// the alarm ends a child whose fault would otherwise run again for ever.)
+TEST(FaultDispatchDeathTest, WhatTheFilterDeclinesEndsTheProcessByItsSignal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        signal(SIGILL, SIG_DFL);
+        SetUnhandledExceptionFilter(DeclineAll);
+        asm volatile("ud2" : : : "memory");
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGILL), "");
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        signal(SIGFPE, SIG_DFL);
+        SetUnhandledExceptionFilter(DeclineAll);
+        raise(SIGFPE);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGFPE), "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The software unit's trap names one exception when several are raised together: the one the
 // x87 reports, by its priority (invalid, denormal, zero divide, overflow, underflow, inexact).
+// A code without a row of its own (Windows raises any code a program or a driver gives) still
+// ends the run, with 217 from the error severity up and 255 below it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -48,5 +50,20 @@ TEST_P(TrapPriority, NamesTheExceptionTheX87Reports) {
 
 INSTANTIATE_TEST_SUITE_P(Raised, TrapPriority, ::testing::ValuesIn(kTraps),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnlistedCode, EndsAs217FromTheErrorSeverityUpAnd255Below) {
+  struct Case {
+    std::uint32_t code;
+    std::uint8_t number;
+  };
+  // Around the severity's first code, the last code there is, and codes of the lower severities
+  // (0x80000001 is a guard page's warning).
+  for (const Case c : {Case{0xC0000000, 217}, Case{0xC0000001, 217}, Case{0xFFFFFFFF, 217}, Case{0xBFFFFFFF, 255},
+                       Case{0x80000001, 255}, Case{0x40000015, 255}, Case{0, 255}}) {
+    const app::FaultMapping mapping = app::MapExceptionCode(c.code);
+    EXPECT_EQ(mapping.number, c.number) << std::hex << c.code;
+    EXPECT_TRUE(mapping.reset) << std::hex << c.code;
+  }
+}
 
 }  // namespace

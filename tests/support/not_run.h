@@ -32,6 +32,25 @@ inline int Exit(const std::string& why, Cause cause) {
   return Fails(cause) ? 1 : kSkipStatus;
 }
 
+// What the optimiser decides and a few checks rely on: in the unoptimised build (the debug and
+// coverage-debug presets; the tests are built as the program is) those checks do not run, and
+// say why.
+inline constexpr bool kUnoptimised =
+#ifdef __OPTIMIZE__
+    false;
+#else
+    true;
+#endif
+
+// A build with gcov's counters (make coverage) puts their updates among the program's own
+// instructions.
+inline constexpr bool kCoverageCounters =
+#ifdef CERCHIO_COVERAGE
+    true;
+#else
+    false;
+#endif
+
 }  // namespace not_run
 
 // For one GoogleTest case: skipped with its reason, or failed where every platform is required.
