@@ -85,7 +85,10 @@ check_lintian() {
   lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none "$deb" \
     >"$3/lintian" 2>"$3/lintian.err" ||
     { cat "$3/lintian" "$3/lintian.err"; echo "FAIL: lintian"; return 1; }
-  grep -v '^[ON]: ' "$3/lintian" >"$3/lintian.tags" || true
+  # The one wildcard override, of chance words in the debug information, may go unused: the bytes
+  # that spell them move with every change of the code.
+  grep -v '^[ON]: ' "$3/lintian" |
+    grep -v '^I: cerchio: unused-override spelling-error-in-binary \* ' >"$3/lintian.tags" || true
   if [ -s "$3/lintian.tags" ]; then
     cat "$3/lintian.tags"; echo "FAIL: lintian --pedantic reports tags that the package does not override"
     return 1

@@ -36,8 +36,17 @@ zip)
   if grep -nE "(src|href)=\"(https?:)?//" "$dir/index.html"; then echo "FAIL: the page loads from another site"; exit 1; fi
   grep -q "<script src=\"xterm.js\">" "$dir/index.html" || { echo "FAIL: the page does not load its own xterm.js"; exit 1; }
   echo "the page loads only files of its folder"
+  # The Linux program's screen, rendered by the tests' terminal (libvterm): make test's build has
+  # it; after make dist alone, a build of its own beside the packages' checks makes it.
   screen=$source/build/tests/web/linux_screen
-  [ -x "$screen" ] || not_run_missing "$screen is not built (make test builds it): the page cannot be compared"
+  if [ ! -x "$screen" ]; then
+    tools=$source/build-dist/linux-screen
+    cmake -S "$source" -B "$tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCERCHIO_TESTS=ON \
+          -DCERCHIO_BENCH=OFF >/dev/null 2>&1 &&
+      cmake --build "$tools" --target linux_screen >/dev/null 2>&1 || true
+    screen=$tools/tests/web/linux_screen
+  fi
+  [ -x "$screen" ] || not_run_missing "the Linux program's screen (tests/web/linux_screen) cannot be built here: the page cannot be compared"
   sh "$source/tests/web/browser_suite.sh" "$dir" "$screen" "$source/build/cerchio"
   ;;
 npm)
