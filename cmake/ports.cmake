@@ -150,6 +150,11 @@ function(cerchio_use_port)
     message(FATAL_ERROR "the extended type of the ${CERCHIO_PROCESSOR} port is x87 or software, not '${CERCHIO_PORT_EXTENDED}'")
   endif()
   add_compile_definitions(CERCHIO_EXTENDED_X87=${x87})
+  # Where the embedder keeps the frames (WebAssembly: no frame links or return addresses in the
+  # module's memory), the shared code asks it for them instead of reading frame records.
+  if(EMSCRIPTEN)
+    add_compile_definitions(CERCHIO_FRAMES_FROM_EMBEDDER=1)
+  endif()
   # A processor's own 128-by-64-bit division, where it has one; the others divide as C++ does.
   foreach(suffix ${CERCHIO_PROCESSOR} ${CERCHIO_PROCESSOR_FAMILY})
     if(EXISTS ${PROJECT_SOURCE_DIR}/extended/wide_divide_${suffix}.h)

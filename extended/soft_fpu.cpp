@@ -23,7 +23,7 @@ void SoftFpuInit(std::uint8_t unmasked) {
 [[gnu::noinline]] void SoftFpuDeliver() {
   const std::uint8_t pending = soft_fpu.status & soft_fpu.unmasked;
   if (pending == 0 || trap_handler == nullptr) return;
-#if defined(__EMSCRIPTEN__)
+#if defined(CERCHIO_FRAMES_FROM_EMBEDDER)
   // WebAssembly keeps no return addresses or frame links in memory: the handler reads both off
   // the embedder's stack, where this routine's caller is two frames out from it.
   trap_handler(pending, nullptr, nullptr);

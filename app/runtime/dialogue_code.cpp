@@ -1,6 +1,6 @@
 #include "app/runtime/dialogue_code.h"
 
-#if defined(__EMSCRIPTEN__)
+#if defined(CERCHIO_FRAMES_FROM_EMBEDDER)
 #include "platform/wasm/module_image.h"
 #elif defined(__ELF__)
 // Made by the linker when some object defines the section; null in a program without it.
@@ -25,7 +25,7 @@ extern "C" const char __stop_cerchio_dialogue[];
 
 namespace app {
 
-#if defined(__EMSCRIPTEN__)
+#if defined(CERCHIO_FRAMES_FROM_EMBEDDER)
 // No filter runs on WebAssembly, so the bounds are read from the module when first asked.
 bool IsDialogueCode(CodeAddress address) {
   static std::uintptr_t start = 0, end = 0;

@@ -13,7 +13,7 @@
 // instead, and its body's bounds are read from the module's own export and code sections.
 #if defined(__ELF__)
 #define CERCHIO_DIALOGUE_CODE [[gnu::section("cerchio_dialogue")]]
-#elif defined(__EMSCRIPTEN__)
+#elif defined(CERCHIO_FRAMES_FROM_EMBEDDER)
 #define CERCHIO_DIALOGUE_CODE __attribute__((export_name("cerchio_dialogue")))
 #else
 #define CERCHIO_DIALOGUE_CODE [[gnu::section(".text$cerchio_1dialogue")]]

@@ -6,7 +6,7 @@
 
 #include "app/runtime/backtrace.h"
 
-#if defined(__EMSCRIPTEN__)
+#if defined(CERCHIO_FRAMES_FROM_EMBEDDER)
 #include "app/runtime/embedder_frames.h"
 #define CERCHIO_OWN_FRAME() (::app::CallerFrame())
 #else

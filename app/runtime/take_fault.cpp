@@ -8,7 +8,7 @@
 #include "app/runtime/run_end.h"
 #include "extended/extended.h"
 #include "platform/exception_dispatch.h"
-#if defined(__EMSCRIPTEN__)
+#if defined(CERCHIO_FRAMES_FROM_EMBEDDER)
 #include "app/runtime/embedder_frames.h"
 #endif
 
@@ -66,7 +66,7 @@ void EnterStopForFault(std::uint32_t code, CodeAddress address, const Frame* fra
 // number and reset of its row, and the stop from the dialogue's frame. They are raised by a call
 // on the thread's own stack, not by a signal, so the stop is entered directly.
 void RaiseSoftFloatingPointTrap(std::uint8_t exceptions, const void* address, const void* frame) {
-#if defined(__EMSCRIPTEN__)
+#if defined(CERCHIO_FRAMES_FROM_EMBEDDER)
   // No frame links in WebAssembly's memory: the operation and its routine's frame are read off
   // the embedder's stack, past this routine and the unit's delivery.
   static_cast<void>(frame);
