@@ -3,21 +3,23 @@
 # table names the rest: the family whose files a processor shares with another (the x86 decoder,
 # the x87), the toolchain file of the preset that builds it, the emulator that runs its programs
 # on this machine ("native" where they run as they are), the extended type it computes in (the
-# x87's own, or the software type), the architecture of its Debian package ("-" on a system
-# without one), and the compiler options the port's code relies on beyond -fno-omit-frame-pointer
-# (comma-separated; "-" for none): those that make every routine keep the frame record the
-# report's walk reads, and any other its files assume. A processor
-# without a row is refused at configure time.
+# x87's own, or the software type), where the report's walk finds the frames ("memory": in the
+# frame records the code keeps on its stack; "embedder": on the stack of the embedder that runs
+# the code, whose memory holds no frame links), the architecture of its Debian package ("-" on a
+# system without one), and the compiler options the port's code relies on beyond
+# -fno-omit-frame-pointer (comma-separated; "-" for none): those that make every routine keep the
+# frame record the report's walk reads, and any other its files assume. A processor without a row
+# is refused at configure time.
 #
-#   processor family  system   toolchain file                        emulator      extended  package  options
+#   processor family  system   toolchain file                        emulator      extended  frames    package  options
 set(CERCHIO_PORTS
-    "x86_64    x86     Linux    -                                     native        x87       amd64    -mno-omit-leaf-frame-pointer"
-    "aarch64   aarch64 Linux    cmake/aarch64-linux-gnu.cmake         qemu-aarch64  software  arm64    -mno-omit-leaf-frame-pointer"
-    "riscv64   riscv64 Linux    cmake/riscv64-linux-gnu.cmake         qemu-riscv64  software  riscv64  -mno-relax"
-    "s390x     s390x   Linux    cmake/s390x-linux-gnu.cmake           qemu-s390x    software  s390x    -mbackchain"
-    "x86_64    x86     Windows  cmake/toolchains/mingw-x86_64.cmake   wine          x87       -        -mno-omit-leaf-frame-pointer"
-    "i686      x86     Windows  cmake/toolchains/mingw-i686.cmake     wine32        x87       -        -mno-omit-leaf-frame-pointer"
-    "wasm32    wasm32  Emscripten /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake node software - -"
+    "x86_64    x86     Linux    -                                     native        x87       memory    amd64    -mno-omit-leaf-frame-pointer"
+    "aarch64   aarch64 Linux    cmake/aarch64-linux-gnu.cmake         qemu-aarch64  software  memory    arm64    -mno-omit-leaf-frame-pointer"
+    "riscv64   riscv64 Linux    cmake/riscv64-linux-gnu.cmake         qemu-riscv64  software  memory    riscv64  -mno-relax"
+    "s390x     s390x   Linux    cmake/s390x-linux-gnu.cmake           qemu-s390x    software  memory    s390x    -mbackchain"
+    "x86_64    x86     Windows  cmake/toolchains/mingw-x86_64.cmake   wine          x87       memory    -        -mno-omit-leaf-frame-pointer"
+    "i686      x86     Windows  cmake/toolchains/mingw-i686.cmake     wine32        x87       memory    -        -mno-omit-leaf-frame-pointer"
+    "wasm32    wasm32  Emscripten /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake node software embedder  - -"
 )
 
 # The concerns every port provides, each as a file <concern>_<system>_<processor>.cpp, or
@@ -68,7 +70,7 @@ function(cerchio_port_processor_name name out)
 endfunction()
 
 # Finds the row of `processor` on `system` and sets CERCHIO_PROCESSOR, CERCHIO_PROCESSOR_FAMILY,
-# CERCHIO_PORT_TOOLCHAIN, CERCHIO_PORT_EMULATOR, CERCHIO_PORT_EXTENDED,
+# CERCHIO_PORT_TOOLCHAIN, CERCHIO_PORT_EMULATOR, CERCHIO_PORT_EXTENDED, CERCHIO_PORT_FRAMES,
 # CERCHIO_PORT_DEBIAN_ARCHITECTURE and CERCHIO_PORT_FRAME_OPTIONS (a list); without a row, the
 # configuration ends with what a port of it needs.
 macro(cerchio_find_port processor system)
@@ -84,8 +86,9 @@ macro(cerchio_find_port processor system)
       list(GET _cerchio_fields 3 CERCHIO_PORT_TOOLCHAIN)
       list(GET _cerchio_fields 4 CERCHIO_PORT_EMULATOR)
       list(GET _cerchio_fields 5 CERCHIO_PORT_EXTENDED)
-      list(GET _cerchio_fields 6 CERCHIO_PORT_DEBIAN_ARCHITECTURE)
-      list(GET _cerchio_fields 7 CERCHIO_PORT_FRAME_OPTIONS)
+      list(GET _cerchio_fields 6 CERCHIO_PORT_FRAMES)
+      list(GET _cerchio_fields 7 CERCHIO_PORT_DEBIAN_ARCHITECTURE)
+      list(GET _cerchio_fields 8 CERCHIO_PORT_FRAME_OPTIONS)
       if(CERCHIO_PORT_FRAME_OPTIONS STREQUAL "-")
         set(CERCHIO_PORT_FRAME_OPTIONS "")
       endif()
@@ -152,8 +155,10 @@ function(cerchio_use_port)
   add_compile_definitions(CERCHIO_EXTENDED_X87=${x87})
   # Where the embedder keeps the frames (WebAssembly: no frame links or return addresses in the
   # module's memory), the shared code asks it for them instead of reading frame records.
-  if(EMSCRIPTEN)
+  if(CERCHIO_PORT_FRAMES STREQUAL "embedder")
     add_compile_definitions(CERCHIO_FRAMES_FROM_EMBEDDER=1)
+  elseif(NOT CERCHIO_PORT_FRAMES STREQUAL "memory")
+    message(FATAL_ERROR "the frames of the ${CERCHIO_PROCESSOR} port are in memory or with the embedder, not '${CERCHIO_PORT_FRAMES}'")
   endif()
   # A processor's own 128-by-64-bit division, where it has one; the others divide as C++ does.
   foreach(suffix ${CERCHIO_PROCESSOR} ${CERCHIO_PROCESSOR_FAMILY})
