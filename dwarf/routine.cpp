@@ -62,8 +62,10 @@ bool FindRoutine(const DebugSections& sections, const Unit& unit, std::uint64_t 
         bool holds = false;
         Stretch stretch;
         if (!StretchHolding(sections, unit, entry, address, holds, stretch)) return false;
-        // Inside the routine every block is entered, for the inlined copies that end below the address.
-        enter = holds || (in_routine && entry.tag == DW_TAG_lexical_block);
+        // Inside the routine every block is entered, for the inlined copies that end below the
+        // address; outside it every scope is, since a class defined in a routine (a lambda's
+        // closure) holds routines whose code lies apart from the routine's own.
+        enter = holds || !in_routine || entry.tag == DW_TAG_lexical_block;
         if (holds && entry.tag == DW_TAG_subprogram) {
           routine = Routine{};
           routine.found = true;

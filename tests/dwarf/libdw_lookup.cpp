@@ -84,7 +84,9 @@ bool InnermostRoutine(Dwarf_Die& parent, Dwarf_Addr pc, bool in_routine, Routine
     if (tag == DW_TAG_subprogram || tag == DW_TAG_lexical_block) {
       const int holds = dwarf_haspc(&child, pc);
       if (holds < 0) return false;
-      enter = holds > 0 || (in_routine && tag == DW_TAG_lexical_block);
+      // Outside the routine a scope that does not hold pc may still hold a class defined in it
+      // (a lambda's closure), whose routines' code lies apart from that scope's own.
+      enter = holds > 0 || !in_routine || tag == DW_TAG_lexical_block;
       if (holds > 0 && tag == DW_TAG_subprogram) {
         routine = RoutineAt{};
         routine.die = child;

@@ -7,6 +7,7 @@
 
 #include "dwarf/base_name.h"
 #include "dwarf/constants.h"
+#include "dwarf/line_program.h"
 #include "dwarf/ranges.h"
 #include "dwarf/units.h"
 
@@ -74,7 +75,54 @@ bool FromUnits(const dwarf::DebugSections& sections, const dwarf::Unit& unit, dw
   return false;
 }
 
+struct StartFileSearch {
+  std::vector<dwarf::Stretch> found;
+  bool sequence_start = true;
+  bool in_start_file = false;
+  std::uint64_t low = 0;
+};
+
+bool TakeStartFileRow(void* context, const dwarf::LineRow& row) {
+  auto& search = *static_cast<StartFileSearch*>(context);
+  if (search.sequence_start) {
+    search.sequence_start = false;
+    search.in_start_file = row.file == 1;
+    search.low = row.address;
+  }
+  if (search.in_start_file && (row.file != 1 || row.end_sequence)) {
+    search.in_start_file = false;
+    if (row.address > search.low) search.found.push_back({search.low, row.address});
+  }
+  if (row.end_sequence) search.sequence_start = true;
+  return true;
+}
+
 }  // namespace
+
+std::vector<StartFileStretch> StartFileStretches(const dwarf::DebugSections& sections, std::string_view unit) {
+  using namespace dwarf;
+  std::vector<StartFileStretch> stretches;
+  for (const Stretch& extent : NamedUnits(sections, unit)) {
+    Unit cu;
+    Entry root;
+    if (!ReadUnitHeader(sections, extent.low, cu) || !ReadRootEntry(sections, cu, root) || root.stmt_list.form == 0) {
+      continue;
+    }
+    std::string_view comp_dir;
+    if (root.comp_dir.form != 0) ResolveString(root.comp_dir, sections, cu.encoding, cu.bases, comp_dir);
+    LineProgram program;
+    std::string_view directory;
+    std::string_view file;
+    if (!ReadLineProgram(sections, root.stmt_list.value, comp_dir, program) || program.encoding.version < 5 ||
+        !FileEntry(sections, program, 1, directory, file) || BaseName(file) == unit) {
+      continue;
+    }
+    StartFileSearch search;
+    if (!RunLineProgram(program, TakeStartFileRow, &search)) continue;
+    for (const Stretch& stretch : search.found) stretches.push_back({stretch, std::string(file)});
+  }
+  return stretches;
+}
 
 std::vector<dwarf::Stretch> UnitStretches(const dwarf::DebugSections& sections,
                                                      std::string_view unit) {
@@ -135,7 +183,9 @@ std::vector<dwarf::Stretch> SizedRoutines(const std::string& nm, const std::stri
     std::string size;
     std::string type;
     std::string name;
-    if (!(fields >> address >> size >> type >> name) || (type != "t" && type != "T")) continue;
+    // A header's inline routine that the unit emits out of line is a weak symbol ("W"): every
+    // unit that calls it emits a copy and the linker keeps one.
+    if (!(fields >> address >> size >> type >> name) || (type != "t" && type != "T" && type != "W")) continue;
     // Routines the compiler makes itself (static initialisation, the sanitizers' module set-up)
     // have a symbol but no entry in the tables.
     if (name.rfind("_sub_", 0) == 0 || name.rfind("_GLOBAL__sub_", 0) == 0) continue;

@@ -25,6 +25,15 @@ std::string RunCommand(const std::string& command, bool& ok);
 std::vector<dwarf::Stretch> UnitStretches(const dwarf::DebugSections& sections,
                                                      std::string_view unit);
 
+// Code whose line rows lie in the file that the line table's sequence starts in (the table's
+// file 1), before the program names any file, in a table that numbers the unit's own source 0;
+// only where that file is not the unit's own. `file` is its name.
+struct StartFileStretch {
+  dwarf::Stretch stretch;
+  std::string file;
+};
+std::vector<StartFileStretch> StartFileStretches(const dwarf::DebugSections& sections, std::string_view unit);
+
 // The address of a symbol whose demangled name starts with `name` followed by '(', from the
 // symbol lister `nm`; 0 when there is none.
 std::uint64_t SymbolAddress(const std::string& nm, const std::string& file, const std::string& name);

@@ -104,12 +104,6 @@ std::string ProbeName(const testing::TestParamInfo<Probe>& info) {
 TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
   const Probe& probe = GetParam();
   if (*probe.file == '\0' || *probe.addr2line == '\0') CERCHIO_NOT_RUN(probe.missing, not_run::Cause::kMissing);
-  // Seen on this build's unoptimised code and not yet explained: in a lambda's operator() the
-  // reader shows no routine, and a line, where addr2line names operator() at line 0.
-  if (not_run::kUnoptimised && std::string_view(probe.what).find("this build's") != std::string_view::npos) {
-    CERCHIO_NOT_RUN("unoptimised, a lambda's operator() is described unlike addr2line's answer (open)",
-                    not_run::Cause::kBeyondThisMachine);
-  }
   const auto file = dwarf_test::LoadFile(probe.file);
   // Another build's program (the WebAssembly one) is there only once that build has run.
   if (file.empty()) CERCHIO_NOT_RUN(probe.missing, not_run::Cause::kMissing);
@@ -128,8 +122,20 @@ TEST_P(ToolAgreement, EveryByteOfTheUnitIsDescribedAsTheToolImplies) {
   for (const auto& stretch : stretches) {
     for (std::uint64_t a = stretch.low - 1; a <= stretch.high; ++a) addresses.push_back(a);
   }
-  const auto answers = dwarf_test::AskTool(probe.addr2line, probe.file, addresses);
+  auto answers = dwarf_test::AskTool(probe.addr2line, probe.file, addresses);
   ASSERT_FALSE(answers.empty()) << "the tool gave no answers: " << probe.addr2line;
+  // GNU addr2line (2.40) gives the unit's own source (the table's file 0) as the file of the rows
+  // a line-table sequence has before it names a file, which lie in the table's file 1. The
+  // unoptimised program's dialogue unit starts so, with the out-of-line __is_constant_evaluated:
+  // its rows c++config.h:517-527 come out as cerchio.cpp:517-527, of a 37-line file. LLVM's
+  // addr2line and objdump's decoded table give c++config.h, and once a sequence names file 1
+  // itself GNU addr2line does too. There the file it should have named is put in its place.
+  for (const auto& start : dwarf_test::StartFileStretches(sections, probe.unit)) {
+    for (auto it = answers.lower_bound(start.stretch.low); it != answers.end() && it->first < start.stretch.high; ++it) {
+      dwarf_test::ToolFrame& innermost = it->second.frames.front();
+      if (dwarf::BaseName(innermost.file) == probe.unit) innermost.file = start.file;
+    }
+  }
 
   // Where the symbol table has sizes, they tell the padding between routines.
   const auto sized = dwarf_test::SizedRoutines(probe.nm, probe.file);

@@ -42,6 +42,8 @@ std::map<std::uint64_t, ToolAnswer> AskTool(const std::string& tool, const std::
   while (std::getline(lines, line)) {
     if (IsAddressLine(line)) {
       current = &answers[std::stoull(line, nullptr, 16)];
+      // An address asked twice (where one stretch ends at the next one's start) is answered twice.
+      current->frames.clear();
       continue;
     }
     std::string position;
