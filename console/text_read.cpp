@@ -31,12 +31,11 @@ bool CheckRead(TextRec& t) {
 
 namespace {
 
-// NextChar's move past the byte, with the refill of a buffer that it used up.
-bool PassChar(TextRec& t) {
-  if (UsedUp(t) || AtStopChar(t)) return false;
+// The move past a byte that is there and no stop character (each caller has just asked), with
+// the refill of a buffer that it used up.
+void PassChar(TextRec& t) {
   ++t.BufferPos;
   if (UsedUp(t)) t.TransferFunc(t);
-  return true;
 }
 
 }  // namespace
@@ -44,14 +43,15 @@ bool PassChar(TextRec& t) {
 bool NextChar(TextRec& t, ShortString& token, std::size_t limit) {
   if (UsedUp(t) || AtStopChar(t)) return false;
   if (token.size() < limit) token.push_back(t.BufferPtr[t.BufferPos]);
-  return PassChar(t);
+  PassChar(t);
+  return true;
 }
 
 bool IgnoreSpaces(TextRec& t) {
   if (UsedUp(t) || AtStopChar(t)) return false;
   // The skipped bytes go nowhere: no token to drop them into.
   while (AtBlank(t)) {
-    if (!PassChar(t)) return false;
+    PassChar(t);
     if (UsedUp(t) || AtStopChar(t)) return true;
   }
   return true;

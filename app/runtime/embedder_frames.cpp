@@ -25,6 +25,12 @@ const Frame* MakeChain() {
   return &chain[0];
 }
 
+// The innermost routine of the capture, at the position it stands at, with the chain made from it.
+EmbedderFrame Innermost() {
+  const Frame* frame = MakeChain();
+  return {captured.count > 0 ? AsAddress(captured.position[0]) : nullptr, frame};
+}
+
 }  // namespace
 
 [[gnu::noinline]] const Frame* CallerFrame() {
@@ -34,14 +40,12 @@ const Frame* MakeChain() {
 
 [[gnu::noinline]] EmbedderFrame FrameAtDepth(int depth) {
   platform::CaptureEmbedderFrames(1 + depth, captured);
-  const Frame* frame = MakeChain();
-  return {captured.count > 0 ? AsAddress(captured.position[0]) : nullptr, frame};
+  return Innermost();
 }
 
 EmbedderFrame TrapFrame() {
   platform::CaptureTrapFrames(captured);
-  const Frame* frame = MakeChain();
-  return {captured.count > 0 ? AsAddress(captured.position[0]) : nullptr, frame};
+  return Innermost();
 }
 
 extern "C" __attribute__((export_name("cerchio_wasm_trap"))) void cerchio_wasm_trap(std::uint32_t code) {

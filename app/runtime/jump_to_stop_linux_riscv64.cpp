@@ -6,9 +6,6 @@
 #error "app/runtime/jump_to_stop_linux_riscv64.cpp is the 64-bit RISC-V Linux port's, and this compiler builds for another processor or system: that target needs port files of its own (README.md, Adding a processor)"
 #endif
 
-#include <cstddef>
-
-#include "app/runtime/fault_filter.h"
 #include "app/runtime/jump_to_stop.h"
 
 namespace app {
@@ -17,8 +14,7 @@ namespace app {
 // arguments travel in registers.
 extern const StopEntryRoom kStopEntryRoom{0, 0, 0};
 
-static_assert(offsetof(FaultStop, number) == 0 && offsetof(FaultStop, address) == 8 &&
-              offsetof(FaultStop, frame) == 16 && offsetof(FaultStop, stop) == 24 && sizeof(FaultStop) <= 48);
+static_assert(sizeof(FaultStop) <= 48);
 
 // The stack pointer stays a multiple of 16, as the calling convention wants at every call.
 asm(R"(

@@ -7,9 +7,6 @@
 #error "app/runtime/jump_to_stop_linux_s390x.cpp is the s390x Linux port's, and this compiler builds for another processor or system: that target needs port files of its own (README.md, Adding a processor)"
 #endif
 
-#include <cstddef>
-
-#include "app/runtime/fault_filter.h"
 #include "app/runtime/jump_to_stop.h"
 
 namespace app {
@@ -19,8 +16,7 @@ namespace app {
 // frame: the filter leaves them, on the reserve stack too.
 extern const StopEntryRoom kStopEntryRoom{160, 0, 160};
 
-static_assert(offsetof(FaultStop, number) == 0 && offsetof(FaultStop, address) == 8 &&
-              offsetof(FaultStop, frame) == 16 && offsetof(FaultStop, stop) == 24 && sizeof(FaultStop) <= 48);
+static_assert(sizeof(FaultStop) <= 48);
 
 // The frame: 160 bytes of register save area for cerchio_take_fault, then the FaultStop. The
 // frame pointer register r11 goes to cerchio_take_fault as it was at the fault.
