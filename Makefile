@@ -50,13 +50,14 @@ test: configure build-windows build-web ## build everything and run the whole su
 	@ctest --preset release
 
 MINGW_TOOLS = command -v x86_64-w64-mingw32-g++ >/dev/null && command -v i686-w64-mingw32-g++ >/dev/null
+mingw_missing = $(call missing,not built: the mingw-w64 cross compilers are not installed)
 
 # Both Windows executables, cross-compiled with mingw-w64.
 build-windows: setup ## cross-compile both Windows executables
 	@if $(MINGW_TOOLS); then \
 	  cmake --preset windows >/dev/null && cmake --build --preset windows && \
 	  cmake --preset windows-i686 >/dev/null && cmake --build --preset windows-i686; \
-	else $(call missing,not built: the mingw-w64 cross compilers are not installed); fi
+	else $(mingw_missing); fi
 
 # The x86-64 program under Wine, and the static checks of both executables.
 test-windows: configure build-windows ## the x86-64 Windows program under Wine
@@ -98,12 +99,12 @@ test-lto: setup ## the report's tests on a link-time-optimised program
 # (scripts/coverage-check, which also names the entries gone stale).
 coverage: setup build ## coverage reports, and every line run or listed
 	@if $(MINGW_TOOLS); then ./scripts/coverage prepare coverage-windows; \
-	else $(call missing,not built: the mingw-w64 cross compilers are not installed); fi
+	else $(mingw_missing); fi
 	@./scripts/coverage coverage
 	@if $(MINGW_TOOLS); then ./scripts/coverage report coverage-windows x86_64-w64-mingw32-gcov; fi
 	@./scripts/coverage coverage-debug
 	@if $(call cross_tools,aarch64); then ./scripts/coverage coverage-aarch64 aarch64-linux-gnu-gcov; \
-	else $(call missing,not run: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed); fi
+	else $(call cross_missing,aarch64,not run); fi
 	@./scripts/coverage-check lines build-coverage/coverage/coverage.json build-coverage-debug/coverage/coverage.json
 	@./scripts/coverage-check branches build-coverage-debug/coverage/coverage.json
 
@@ -111,11 +112,12 @@ coverage: setup build ## coverage reports, and every line run or listed
 # (<processor>-linux-gnu-g++), run under qemu's user-mode emulator (qemu-<processor>). Each suite
 # compares the program's output with the x86-64 build's, so that one is built first.
 cross_tools = command -v $(1)-linux-gnu-g++ >/dev/null && command -v qemu-$(1) >/dev/null
+cross_missing = $(call missing,$(2): $(1)-linux-gnu-g++ or qemu-$(1) is not installed)
 cross_build = if $(call cross_tools,$(1)); then \
 	  cmake --preset $(1) -DCERCHIO_TESTS=ON >/dev/null && cmake --build --preset $(1); \
-	else $(call missing,not built: $(1)-linux-gnu-g++ or qemu-$(1) is not installed); fi
+	else $(call cross_missing,$(1),not built); fi
 cross_test = if $(call cross_tools,$(1)); then ctest --preset $(1); \
-	else $(call missing,not run: $(1)-linux-gnu-g++ or qemu-$(1) is not installed); fi
+	else $(call cross_missing,$(1),not run); fi
 
 # 64-bit ARM.
 build-aarch64: setup ## cross-compile the 64-bit ARM program

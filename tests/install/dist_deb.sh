@@ -12,6 +12,7 @@ dist=$1
 arch=$2
 here=$(dirname "$0")
 . "$here/run_dialogue.sh"
+. "$here/release_contact.sh"
 
 deb=$(ls "$dist"/cerchio_*_"$arch".deb 2>/dev/null || true)
 [ -f "$deb" ] || { echo "FAIL: no cerchio_*_$arch.deb in $dist (make dist)"; exit 1; }
@@ -30,11 +31,9 @@ esac
 for name in Maintainer Section Description Installed-Size; do
   [ -n "$(field $name)" ] || { echo "FAIL: empty field $name"; exit 1; }
 done
-# The contact of the release, as cmake/contact.cmake sets it for every package and text.
-contact=$(cmake -P "$here/../../cmake/contact.cmake")
-maintainer=$(echo "$contact" | sed -n 's/^Maintainer: //p')
-homepage=$(echo "$contact" | sed -n 's/^Homepage: //p')
-bugs=$(echo "$contact" | sed -n 's/^Bugs: //p')
+maintainer=$(release_contact Maintainer)
+homepage=$(release_contact Homepage)
+bugs=$(release_contact Bugs)
 echo "Maintainer: $(field Maintainer); Homepage: $(field Homepage)"
 [ "$(field Maintainer)" = "$maintainer" ] && [ "$(field Homepage)" = "$homepage" ] ||
   { echo "FAIL: Maintainer or Homepage is not cmake/contact.cmake's"; exit 1; }

@@ -12,6 +12,7 @@ name=$2
 source=$3
 here=$(dirname "$0")
 . "$here/run_dialogue.sh"
+. "$here/release_contact.sh"
 
 zip=$(ls "$dist"/cerchio-*-"$name".zip 2>/dev/null || true)
 [ -f "$zip" ] || { echo "FAIL: no cerchio-*-$name.zip in $dist (make dist)"; exit 1; }
@@ -51,8 +52,8 @@ done
 if grep -nE '/(usr|dev|etc|bin|tmp|home)/|cat -A|printf |\$ echo \$\?|man cerchio' "$tmp/readme"; then
   echo "FAIL: README.txt speaks of the Linux program"; exit 1
 fi
-bugs=$(cmake -P "$source/cmake/contact.cmake" | sed -n 's/^Bugs: //p')
-homepage=$(cmake -P "$source/cmake/contact.cmake" | sed -n 's/^Homepage: //p')
+bugs=$(release_contact Bugs)
+homepage=$(release_contact Homepage)
 grep -qF "Report bugs to $bugs." "$tmp/readme" && grep -qF "$homepage" "$tmp/readme" ||
   { echo "FAIL: README.txt does not give the bug address $bugs and the home page $homepage"; exit 1; }
 echo "README.txt: ASCII, CR LF, the Windows program's start, input end, statuses, report and license"

@@ -1,15 +1,15 @@
 #!/bin/sh
 # Two builds of one release give the same bytes. The second build is made elsewhere, with
-# `scripts/dist --fresh` (the four programs alone, no compiler cache), from
+# `scripts/dist --fresh` (the programs alone, no compiler cache), from
 #   clone     a clone of the checkout's commit at another path;
 #   archive   the release's source archive (dist/cerchio-<version>.tar.gz) unpacked at another
 #             path, where git answers nothing (a `git` that fails comes first on PATH), as a user
 #             builds a downloaded release;
 #   export    the commit exported by `git archive` (what a forge's "source code" download holds:
 #             no .git, no MANIFEST) unpacked at another path, where git answers nothing either;
-# and its four programs and the files of its SHA256SUMS (the source archive, the two Debian
-# packages, the two zips) are compared with this checkout's build and dist/.
-#   reproducible.sh SOURCE_DIR DIST_DIR clone|archive
+# and its programs (one per processor and system) and the files of its SHA256SUMS (the source
+# archive and the release packages) are compared with this checkout's build and dist/.
+#   reproducible.sh SOURCE_DIR DIST_DIR clone|archive|export
 set -eu
 source=$(cd "$1" && pwd)
 dist=$(cd "$2" && pwd)
@@ -17,13 +17,23 @@ from=$3
 [ -f "$dist/SHA256SUMS" ] || { echo "FAIL: no $dist/SHA256SUMS (make dist)"; exit 1; }
 tmp=$(mktemp -d /tmp/cerchio-second-build-XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
+# A second build of the commit (clone, export) would not have the checkout's uncommitted changes.
+committed() {
+  [ -n "$(git -C "$source" status --porcelain)" ] || return 0
+  echo "FAIL: $source has changes that are not committed; the $1, of the commit, would not have them:"
+  git -C "$source" status --short | head -20
+  exit 1
+}
+# A build that must not ask git (archive, export): a `git` that fails comes first on PATH.
+without_git() {
+  mkdir "$tmp/no-git"
+  printf '#!/bin/sh\necho "git: not available to this build" >&2\nexit 127\n' >"$tmp/no-git/git"
+  chmod +x "$tmp/no-git/git"
+  PATH=$tmp/no-git:$PATH
+}
 case $from in
 clone)
-  if [ -n "$(git -C "$source" status --porcelain)" ]; then
-    echo "FAIL: $source has changes that are not committed; the second build, from the commit, would not have them:"
-    git -C "$source" status --short | head -20
-    exit 1
-  fi
+  committed "second build"
   commit=$(git -C "$source" rev-parse HEAD)
   second=$tmp/elsewhere/cerchio
   git clone -q --no-checkout "$source" "$second"
@@ -37,26 +47,17 @@ archive)
   tar -xzf "$archive" -C "$tmp/elsewhere"
   second=$tmp/elsewhere/$(basename "$archive" .tar.gz)
   [ -f "$second/MANIFEST" ] || { echo "FAIL: $(basename "$archive") does not unpack into $(basename "$second")/"; exit 1; }
-  mkdir "$tmp/no-git"
-  printf '#!/bin/sh\necho "git: not available to this build" >&2\nexit 127\n' >"$tmp/no-git/git"
-  chmod +x "$tmp/no-git/git"
-  PATH=$tmp/no-git:$PATH
+  without_git
   echo "second build: $second (unpacked from $(basename "$archive"), without git)"
   ;;
 export)
-  if [ -n "$(git -C "$source" status --porcelain)" ]; then
-    echo "FAIL: $source has changes that are not committed; the export, of the commit, would not have them"
-    exit 1
-  fi
+  committed export
   commit=$(git -C "$source" rev-parse HEAD)
   mkdir -p "$tmp/elsewhere"
   git -C "$source" archive --format=tar --prefix=cerchio-export/ "$commit" | tar -xf - -C "$tmp/elsewhere"
   second=$tmp/elsewhere/cerchio-export
   [ ! -e "$second/.git" ] && [ ! -e "$second/MANIFEST" ] || { echo "FAIL: the export holds .git or MANIFEST"; exit 1; }
-  mkdir "$tmp/no-git"
-  printf '#!/bin/sh\necho "git: not available to this build" >&2\nexit 127\n' >"$tmp/no-git/git"
-  chmod +x "$tmp/no-git/git"
-  PATH=$tmp/no-git:$PATH
+  without_git
   echo "second build: $second (git archive of commit $commit, without git)"
   ;;
 *) echo "usage: $0 SOURCE_DIR DIST_DIR clone|archive|export" >&2; exit 2 ;;
