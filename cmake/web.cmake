@@ -16,11 +16,14 @@ set(web_link_options
   --pre-js=${embedder}/embedder_pre.js)
 set(web_link_depends ${embedder}/embedder.js ${embedder}/embedder_pre.js)
 
-# The Node.js program: standard input and output are the process's own descriptors.
-target_link_options(cerchio PRIVATE ${web_link_options} -sENVIRONMENT=node
-  --js-library=${embedder}/host_node.js --pre-js=${embedder}/node_pre.js)
-set_target_properties(cerchio PROPERTIES
-  LINK_DEPENDS "${web_link_depends};${embedder}/host_node.js;${embedder}/node_pre.js")
+# A program for Node.js: standard input and output are the process's own descriptors.
+function(cerchio_node_program target)
+  target_link_options(${target} PRIVATE ${web_link_options} -sENVIRONMENT=node
+    --js-library=${embedder}/host_node.js --pre-js=${embedder}/node_pre.js)
+  set_target_properties(${target} PROPERTIES
+    LINK_DEPENDS "${web_link_depends};${embedder}/host_node.js;${embedder}/node_pre.js")
+endfunction()
+cerchio_node_program(cerchio)
 
 # The page's program: one module instance per run; a read of standard input waits for the user's
 # line through Asyncify, which unwinds the module's stack to the page's event loop and rewinds it
@@ -58,7 +61,4 @@ cerchio_port_sources(fault_program tests/faults/fault_program)
 target_include_directories(fault_program PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(fault_program PRIVATE cerchio_app)
 cerchio_program_code(fault_program)
-target_link_options(fault_program PRIVATE ${web_link_options} -sENVIRONMENT=node
-  --js-library=${embedder}/host_node.js --pre-js=${embedder}/node_pre.js)
-set_target_properties(fault_program PROPERTIES
-  LINK_DEPENDS "${web_link_depends};${embedder}/host_node.js;${embedder}/node_pre.js")
+cerchio_node_program(fault_program)

@@ -64,11 +64,9 @@ bool IsWasmModule(Bytes file) {
 bool FindWasmSections(Bytes file, DebugSections& sections) {
   return ForEachSection(file, [&](std::uint8_t id, Bytes contents, std::size_t) {
     if (id != kCustomSection) return;
-    Cursor name(contents);
-    const std::uint64_t length = name.uleb();
-    const Bytes text = name.take(length);
-    if (name.broken()) return;
-    KeepSection({reinterpret_cast<const char*>(text.data), text.size}, contents.sub(name.offset()), sections);
+    Cursor cursor(contents);
+    const std::string_view name = Name(cursor);
+    if (!cursor.broken()) KeepSection(name, contents.sub(cursor.offset()), sections);
   });
 }
 

@@ -1,5 +1,5 @@
 // The embedder's side of the platform layer that Node.js and the page share: the wasm frames on
-// the engine's stack, and the trap caught and entered into the program's stop.
+// the engine's stack, the trap caught and entered into the program's stop, and the module's own bytes.
 mergeInto(LibraryManager.library, {
   // Where main's caller stands (its function's index), the stack pointer of the module's own
   // stack in memory at that point, and the wasm frames of the trap being entered into the stop.
@@ -63,4 +63,9 @@ mergeInto(LibraryManager.library, {
   cerchio_host_trap_frames: function(positions, max, reached) {
     return cerchioPutFrames(cerchioRun.trapFrames || [], 0, positions, max, reached);
   },
+
+  // The module's own bytes, the ones it was started from: the page fetched them, and under Node.js
+  // platform/wasm/node_pre.js read them.
+  cerchio_host_module_size: function() { return wasmBinary ? wasmBinary.byteLength : 0; },
+  cerchio_host_module_copy: function(to) { HEAPU8.set(new Uint8Array(wasmBinary), to); },
 });

@@ -4,7 +4,6 @@
 mergeInto(LibraryManager.library, {
   $cerchioNode: {
     fs: null,
-    image: null,
     // errno names to the console platform's numbers, as the Linux program maps them.
     error: function(code, writing) {
       switch (code) {
@@ -70,13 +69,4 @@ mergeInto(LibraryManager.library, {
   },
 
   cerchio_host_exit: function(status) { process.exit(status); },
-
-  // The module's own file, beside this program.
-  cerchio_host_module_size__deps: ['$cerchioFs', '$cerchioNode'],
-  cerchio_host_module_size: function() {
-    try { cerchioNode.image = cerchioFs().readFileSync(wasmBinaryFile); } catch (e) { return 0; }
-    return cerchioNode.image.length;
-  },
-  cerchio_host_module_copy__deps: ['$cerchioNode'],
-  cerchio_host_module_copy: function(to) { HEAPU8.set(cerchioNode.image, to); cerchioNode.image = null; },
 });

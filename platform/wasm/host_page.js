@@ -27,8 +27,4 @@ mergeInto(LibraryManager.library, {
     Module['cerchioConsole'].exit(status);
     throw Module['cerchioExitSignal'];
   },
-
-  // The module's own bytes, which the page fetched to start it.
-  cerchio_host_module_size: function() { return wasmBinary ? wasmBinary.byteLength : 0; },
-  cerchio_host_module_copy: function(to) { HEAPU8.set(new Uint8Array(wasmBinary), to); },
 });

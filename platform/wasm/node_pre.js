@@ -1,6 +1,7 @@
-// Under Node.js. Node 20's built-in fetch cannot load a file path, which this emscripten's loader
-// would try: a name of this module's own hides it, so the module is read from the file system.
-var fetch;
+// Under Node.js. The module's file, beside this program and named as it is, is read once, here:
+// the loader starts the module from these bytes (and so never tries Node's fetch, which cannot
+// load a file path), and the start-up copies them for the report's source positions.
+Module['wasmBinary'] = require('fs').readFileSync(__filename.replace(/\.js$/, '.wasm'));
 // A run that is not a trap ends as Node ends on an uncaught exception, with its message.
 Module['cerchioHostQuit'] = function(status, toThrow) {
   if (toThrow && !(toThrow instanceof ExitStatus)) process.stderr.write(String(toThrow && toThrow.stack || toThrow) + '\n');

@@ -172,6 +172,7 @@ std::uint64_t SymbolAddress(const std::string& nm, const std::string& file, cons
 }
 
 std::vector<dwarf::Stretch> SizedRoutines(const std::string& nm, const std::string& file) {
+  if (nm.empty()) return {};
   bool ok = false;
   std::istringstream lines(RunCommand(nm + " -S '" + file + "'", ok));
   std::vector<dwarf::Stretch> routines;

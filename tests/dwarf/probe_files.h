@@ -39,7 +39,8 @@ std::vector<StartFileStretch> StartFileStretches(const dwarf::DebugSections& sec
 std::uint64_t SymbolAddress(const std::string& nm, const std::string& file, const std::string& name);
 
 // The extents of the routines the symbol table gives a size (ELF files do, PE images do not),
-// leaving out those the compiler made itself; empty when it gives none.
+// leaving out those the compiler made itself; empty when it gives none, or when there is no symbol
+// lister `nm` for the file (a WebAssembly module).
 std::vector<dwarf::Stretch> SizedRoutines(const std::string& nm, const std::string& file);
 
 }  // namespace dwarf_test
