@@ -70,12 +70,12 @@ inline constexpr std::int32_t kPowersAsValues = 400;
 struct LongDoublePowers {
   long double value[kPowersAsValues];
 };
-constexpr LongDoublePowers LongDoublePowerValues() {
+// Put together from the fields of the chain that the table holds, whichever arithmetic ran it, so
+// that both forms hold the very same products.
+constexpr LongDoublePowers LongDoublePowerValues(const PowerOfTenTable& chain) {
   LongDoublePowers powers{};
-  long double power = 1;
   for (std::int32_t n = 0; n < kPowersAsValues; ++n) {
-    powers.value[n] = power;
-    power = power * 10;
+    powers.value[n] = extended::real_from_bits<long double>({chain.sign_exponent[n], chain.significand[n]});
   }
   return powers;
 }

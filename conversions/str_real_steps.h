@@ -36,8 +36,8 @@ struct Constants {
   Real five = real_whole<Real>(5);
   Real ten = real_whole<Real>(10);
   Real byte_range = real_whole<Real>(256);
-  Real half = real_from_bits<Real>({0x3FFE, 0x8000000000000000});   // 0.5
-  Real tenth = real_from_bits<Real>({0x3FFB, 0xCCCCCCCCCCCCCCCD});  // 0.1, rounded up
+  Real half = real_from_bits<Real>(bits_of_power_of_two(-1));                       // 0.5
+  Real tenth = real_from_bits<Real>(bits_of_power_of_two(-4, 0xCCCCCCCCCCCCCCCD));  // 0.1, rounded up
 };
 
 template <class Real>

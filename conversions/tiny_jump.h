@@ -168,7 +168,7 @@ TinyJump<Real> JumpToTenth(Real m, Real tenth) {
   using namespace tiny_jump;
   TinyJump<Real> jump;
   const Fields start = fields_of(m);
-  if ((start.significand >> 63) == 0 || start.exponent < -16382 || start.exponent > -100) return jump;
+  if ((start.significand >> 63) == 0 || start.exponent < 1 - extended::kExponentBias || start.exponent > -100) return jump;
   // m < 2^(exponent + 1) = 2^-e; with log10(2) from below, 78913 / 2^18, 10^k <= 2^e / 100.
   const std::int32_t e = -(start.exponent + 1);
   const std::int32_t k = static_cast<std::int32_t>((std::int64_t{e} * 78913) >> 18) - 2;
